@@ -90,6 +90,14 @@ bool sameValue(const QVariant &a, const QVariant &b, DataSet::LocateOptions opti
     return options.testFlag(DataSet::PartialKey) ? sa.startsWith(sb, cs) : sa.compare(sb, cs) == 0;
 }
 
+// Every data set of the program, so that a write through one reaches the
+// values the others keep of the same rows (all on the user-interface thread).
+std::vector<DataSet *> &allDataSets()
+{
+    static std::vector<DataSet *> all;
+    return all;
+}
+
 } // namespace
 
 QVariant Record::value(const QString &field) const
@@ -102,9 +110,14 @@ QVariant Record::value(const QString &field) const
 
 DataSet::DataSet(QObject *parent, QString connection) : QObject(parent), m_connection(std::move(connection))
 {
+    allDataSets().push_back(this);
 }
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    auto &all = allDataSets();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 void DataSet::requireTable() const
 {
@@ -327,24 +340,32 @@ void DataSet::fetchAll()
     }
 }
 
+bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
+{
+    if (!m_fetch)
+        m_fetch = std::make_unique<Db::Statement>(fetchSql(), m_connection);
+    m_fetch->reset();
+    m_fetch->bindAt(1, rowid);
+    std::vector<QVariant> read;
+    read.reserve(size_t(m_valueCount));
+    const bool found = m_fetch->step();
+    if (found) {
+        sqlite3_stmt *raw = m_fetch->raw();
+        for (int c = 0; c < m_valueCount; ++c)
+            read.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
+        values = std::move(read);
+    }
+    m_fetch->reset();
+    return found;
+}
+
 const std::vector<QVariant> &DataSet::rowValues(int row) const
 {
     Row &r = m_rows[size_t(row)];
     if (!r.values.empty() || m_valueCount == 0)
         return r.values;
-    if (!m_fetch)
-        m_fetch = std::make_unique<Db::Statement>(fetchSql(), m_connection);
-    m_fetch->reset();
-    m_fetch->bindAt(1, r.rowid);
-    r.values.reserve(size_t(m_valueCount));
-    if (m_fetch->step()) {
-        sqlite3_stmt *raw = m_fetch->raw();
-        for (int c = 0; c < m_valueCount; ++c)
-            r.values.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
-    } else {
+    if (!readRow(r.rowid, r.values))
         r.values.assign(size_t(m_valueCount), QVariant()); // deleted meanwhile elsewhere
-    }
-    m_fetch->reset();
     return r.values;
 }
 
@@ -697,8 +718,17 @@ void DataSet::edit()
         insert();
         return;
     }
-    m_buffer = rowValues(m_current);
-    m_editRowid = m_rows[size_t(m_current)].rowid;
+    // The list may have been read long ago: edit what is stored now, and
+    // remember it, so that post() can tell what another workstation changed.
+    Row &r = m_rows[size_t(m_current)];
+    if (!readRow(r.rowid, r.values)) {
+        load(0);
+        throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás törölte."));
+    }
+    emit valuesChanged();
+    m_buffer = r.values;
+    m_original = r.values;
+    m_editRowid = r.rowid;
     m_state = State::Edit;
     emit stateChanged();
 }
@@ -720,24 +750,28 @@ void DataSet::setValue(const QString &field, const QVariant &value)
     m_buffer[size_t(column)] = v;
     // Lookups that hang on this field follow it at once.
     QStringList followers;
-    int slot = m_storedCount;
-    for (const Schema::Derived &d : m_table->derived) {
-        if (d.kind != Schema::Derived::Kind::Lookup)
-            continue;
-        if (d.sources[0].compare(c.name, Qt::CaseInsensitive) == 0) {
-            m_buffer[size_t(slot)] =
-                v.isNull()
-                    ? QVariant()
-                    : Db::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                     .arg(quoted(d.lookupResult), quoted(d.lookupTable), quoted(d.lookupKey)),
-                                 {v}, m_connection);
-            followers << d.name;
+    for (size_t d = 0; d < m_columns.size(); ++d)
+        if (m_slots[d] >= m_storedCount && lookupSource(int(d)) == column) {
+            setLookup(int(d), v);
+            followers << m_columns[d].name;
         }
-        ++slot;
-    }
     emit bufferChanged(c.name);
     for (const QString &f : followers)
         emit bufferChanged(f);
+}
+
+// The buffer's value of the lookup column for the source value key.
+void DataSet::setLookup(int column, const QVariant &key)
+{
+    const QString &name = m_columns[size_t(column)].name;
+    for (const Schema::Derived &d : m_table->derived)
+        if (d.kind == Schema::Derived::Kind::Lookup && d.name.compare(name, Qt::CaseInsensitive) == 0)
+            m_buffer[size_t(m_slots[size_t(column)])] =
+                key.isNull() ? QVariant()
+                             : Db::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                              .arg(quoted(d.lookupResult), quoted(d.lookupTable),
+                                                   quoted(d.lookupKey)),
+                                          {key}, m_connection);
 }
 
 QVariant DataSet::toStorage(int column, const QVariant &v) const
@@ -760,37 +794,107 @@ void DataSet::post()
     requireTable();
     if (!isEditing())
         return;
-    QStringList names, marks;
-    QVariantList binds;
-    for (int i = 0; i < m_storedCount; ++i) {
-        const Column &c = m_columns[size_t(i)];
-        if (c.type == Type::AutoInc)
-            continue;
-        names << quoted(c.name);
-        marks << (m_state == State::Insert ? QStringLiteral("?") : quoted(c.name) + " = ?");
-        binds << toStorage(i, m_buffer[size_t(i)]);
-    }
     qint64 rowid = m_editRowid;
-    {
-        Db::Transaction tr(m_connection);
-        if (m_state == State::Insert) {
-            Db::exec("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
-                         marks.join(", ") + ")",
-                     binds, m_connection);
-            rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
-        } else {
-            binds << m_editRowid;
-            Db::exec("UPDATE " + quoted(m_table->name) + " SET " + marks.join(", ") + " WHERE rowid = ?",
-                     binds, m_connection);
-            if (sqlite3_changes(Db::handle(m_connection)) == 0)
-                throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás törölte."));
+    if (m_state == State::Insert) {
+        QStringList names, marks;
+        QVariantList binds;
+        for (int i = 0; i < m_storedCount; ++i) {
+            const Column &c = m_columns[size_t(i)];
+            if (c.type == Type::AutoInc)
+                continue;
+            names << quoted(c.name);
+            marks << QStringLiteral("?");
+            binds << toStorage(i, m_buffer[size_t(i)]);
         }
+        Db::Transaction tr(m_connection);
+        Db::exec("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
+                     marks.join(", ") + ")",
+                 binds, m_connection);
+        rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
         tr.commit();
+    } else if (!postEdited()) {
+        m_state = State::Browse;
+        m_buffer.clear();
+        m_original.clear();
+        emit stateChanged();
+        emit currentChanged();
+        return;
     }
     m_state = State::Browse;
     m_buffer.clear();
+    m_original.clear();
     load(rowid);
     emit stateChanged();
+    notifyWritten();
+}
+
+// Writes the fields the user changed, each only while it still holds the value
+// read when editing began; false when nothing was changed. Another
+// workstation's changes of other fields stay; a change of the same field, or
+// of the row's existence, refuses the post with the fresh row loaded as the
+// new starting point and the user's typing kept.
+bool DataSet::postEdited()
+{
+    std::vector<int> changed;
+    for (int i = 0; i < m_storedCount; ++i)
+        if (m_columns[size_t(i)].type != Type::AutoInc &&
+            !Db::sameStored(toStorage(i, m_buffer[size_t(i)]), toStorage(i, m_original[size_t(i)])))
+            changed.push_back(i);
+    if (changed.empty())
+        return false;
+
+    QStringList sets, checks;
+    QVariantList binds, checkBinds;
+    for (const int i : changed) {
+        const QString name = quoted(m_columns[size_t(i)].name);
+        sets << name + " = ?";
+        binds << toStorage(i, m_buffer[size_t(i)]);
+        checks << name + " IS ?";
+        checkBinds << toStorage(i, m_original[size_t(i)]);
+    }
+    binds << m_editRowid;
+    binds += checkBinds;
+    Db::Transaction tr(m_connection);
+    Db::exec("UPDATE " + quoted(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
+                 checks.join(" AND "),
+             binds, m_connection);
+    if (sqlite3_changes(Db::handle(m_connection)) == 1) {
+        tr.commit();
+        return true;
+    }
+
+    std::vector<QVariant> fresh;
+    if (!readRow(m_editRowid, fresh))
+        throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás törölte."));
+    const auto typed = [&](int column) { return std::find(changed.begin(), changed.end(), column) != changed.end(); };
+    QStringList labels;
+    for (const int i : changed)
+        if (!Db::sameStored(fresh[size_t(i)], toStorage(i, m_original[size_t(i)])))
+            labels << m_columns[size_t(i)].label;
+    if (labels.isEmpty()) // a difference the comparison above cannot see: name every changed field
+        for (const int i : changed)
+            labels << m_columns[size_t(i)].label;
+    // What the user did not change follows the stored row; what they typed
+    // (and the lookups that hang on it) stays.
+    QStringList followed;
+    for (size_t column = 0; column < m_columns.size(); ++column) {
+        const int slot = m_slots[column];
+        if (slot < 0 || typed(slot < m_storedCount ? slot : lookupSource(int(column))))
+            continue;
+        if (!Db::sameStored(m_buffer[size_t(slot)], fresh[size_t(slot)]))
+            followed << m_columns[column].name;
+        m_buffer[size_t(slot)] = fresh[size_t(slot)];
+    }
+    m_original = fresh;
+    if (m_current >= 0 && m_rows[size_t(m_current)].rowid == m_editRowid) {
+        m_rows[size_t(m_current)].values = fresh;
+        emit valuesChanged();
+    }
+    for (const QString &f : followed)
+        emit bufferChanged(f);
+    throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás is módosította (%1). A módosítás nem "
+                                 "menthető; a sor friss adatai betöltve.")
+                      .arg(labels.join(QStringLiteral(", "))));
 }
 
 void DataSet::cancel()
@@ -817,6 +921,50 @@ void DataSet::remove()
         tr.commit();
     }
     load(0);
+    notifyWritten();
+}
+
+int DataSet::lookupSource(int column) const
+{
+    const QString &name = m_columns[size_t(column)].name;
+    for (const Schema::Derived &d : m_table->derived)
+        if (d.kind == Schema::Derived::Kind::Lookup && d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return fieldIndex(d.sources[0]);
+    return -1;
+}
+
+// The others drop what they keep of this table's rows and of lookups into it;
+// those are read again when next shown.
+void DataSet::notifyWritten()
+{
+    const QString table = m_table->name;
+    for (DataSet *ds : allDataSets()) {
+        if (ds == this || !ds->m_table || !ds->isOpen() || ds->m_connection != m_connection)
+            continue;
+        bool reads = ds->m_table->name == table;
+        for (const Schema::Derived &d : ds->m_table->derived)
+            reads = reads || (d.kind == Schema::Derived::Kind::Lookup && d.lookupTable == table);
+        if (reads)
+            ds->dropValues();
+    }
+}
+
+void DataSet::dropValues()
+{
+    for (Row &r : m_rows)
+        r.values.clear();
+    if (m_state == State::Edit || m_state == State::Insert) {
+        // The buffer's lookups follow the new names at once.
+        for (size_t column = 0; column < m_columns.size(); ++column) {
+            const int slot = m_slots[column];
+            if (slot < m_storedCount)
+                continue;
+            const int source = lookupSource(int(column));
+            if (source >= 0)
+                setLookup(int(column), m_buffer[size_t(source)]);
+        }
+    }
+    emit valuesChanged();
 }
 
 QString PozicioSzoveg(const DataSet &ds)

@@ -110,9 +110,15 @@ public:
     bool seekPrefix(const QString &field, const QString &prefix);
 
     // Editing (tables only). insert() starts a new row with nulls; edit() on an
-    // empty table starts a new row too. post() stores the row in one committed
-    // transaction and throws DbError with the storage's message on failure,
-    // leaving the state and the edit buffer as they were.
+    // empty table starts a new row too, otherwise it reads the row afresh from
+    // the storage (DbError when it was deleted meanwhile; the rows are reloaded).
+    // post() stores the row in one committed transaction: a new row whole, an
+    // edited row as the fields the user changed, and only while each of them
+    // still holds the value read by edit(). It throws DbError with the
+    // storage's message on failure, or naming the fields another workstation
+    // changed meanwhile; the state and the user's typing stay, nothing is written.
+    // A successful post or remove() makes the other data sets read this table's
+    // values (and their lookups into it) afresh.
     void insert();
     void edit();
     void setValue(const QString &field, const QVariant &value);
@@ -125,6 +131,9 @@ signals:
     void dataReset();      // the rows were reloaded
     void stateChanged();
     void bufferChanged(const QString &field); // a value of the edit buffer was set
+    // The rows are the same, but their values may have changed (read afresh,
+    // or written through another data set): views paint them again.
+    void valuesChanged();
 
 private:
     struct Row {
@@ -132,6 +141,12 @@ private:
         std::vector<QVariant> values; // stored fields only
     };
     void load(qint64 keepRowid);
+    bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
+    bool postEdited();
+    int lookupSource(int column) const; // the column a lookup column hangs on
+    void setLookup(int column, const QVariant &key);
+    void notifyWritten();
+    void dropValues();
     void loadQuery(std::vector<Row> &rows);
     void dropQueryColumns();
     void setCurrent(int row, bool force = false);
@@ -168,6 +183,7 @@ private:
     bool m_bof = true;
     State m_state = State::Inactive;
     std::vector<QVariant> m_buffer;
+    std::vector<QVariant> m_original; // the row as read by edit()
     qint64 m_editRowid = 0;
     friend class Record;
 };

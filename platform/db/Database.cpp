@@ -180,6 +180,51 @@ sqlite3 *handle(const QString &name)
     return *static_cast<sqlite3 *const *>(h.data());
 }
 
+// A value of a text column (dates and times included) as the storage keeps it.
+static QString storedText(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString("HH:mm:ss");
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    default:
+        return v.toString();
+    }
+}
+
+static bool isNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sameStored(const QVariant &a, const QVariant &b)
+{
+    const bool nullA = !a.isValid() || a.isNull(), nullB = !b.isValid() || b.isNull();
+    if (nullA || nullB)
+        return nullA && nullB;
+    if (isNumber(a) || isNumber(b))
+        return isNumber(a) && isNumber(b) && a.toDouble() == b.toDouble();
+    if (a.metaType().id() == QMetaType::QByteArray || b.metaType().id() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return storedText(a) == storedText(b);
+}
+
 static void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     int rc = SQLITE_OK;
@@ -206,16 +251,7 @@ static void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant
             break;
         }
         default: {
-            QString s;
-            if (v.metaType().id() == QMetaType::QDate)
-                s = v.toDate().toString(Qt::ISODate);
-            else if (v.metaType().id() == QMetaType::QTime)
-                s = v.toTime().toString("HH:mm:ss");
-            else if (v.metaType().id() == QMetaType::QDateTime)
-                s = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-            else
-                s = v.toString();
-            const QByteArray u = s.toUtf8();
+            const QByteArray u = storedText(v).toUtf8();
             rc = sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         }
         }

@@ -60,6 +60,10 @@ private:
     struct sqlite3_stmt *m_stmt;
 };
 
+// True when a and b are stored alike: both null, equal numbers, or the same
+// text as the storage keeps it (dates as YYYY-MM-DD ...).
+bool sameStored(const QVariant &a, const QVariant &b);
+
 // Runs one statement with positional (?) or named (:name) parameters; throws DbError.
 void exec(const QString &sql, const QVariantList &params = {}, const QString &name = Regiszter);
 // First column of the first row; a null QVariant when there is no row.

@@ -1,0 +1,40 @@
+// A workstation that only posts: `vorn_poster <data folder> <member> <count>`
+// stores count new payments of the member through a data set, with the amounts
+// 1, 2, ... count, and reports each post that returned as a line
+// "<member> <amount>" on standard output, flushed at once.
+#include "platform/db/DataSet.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: vorn_poster <data folder> <member> <count>\n");
+        return 2;
+    }
+    const int ugyfel = args[2].toInt(), count = args[3].toInt();
+    try {
+        Db::open(args[1]);
+        DataSet fiz;
+        fiz.setTable("ugyfel_fiz");
+        fiz.setFilter(QStringLiteral("ugyfel=%1").arg(ugyfel));
+        fiz.open();
+        for (int osszeg = 1; osszeg <= count; ++osszeg) {
+            fiz.insert();
+            fiz.setValue("ugyfel", ugyfel);
+            fiz.setValue("fiztip", 1);
+            fiz.setValue("datum", QDate(2026, 12, 12));
+            fiz.setValue("osszeg", osszeg);
+            fiz.post();
+            std::printf("%d %d\n", ugyfel, osszeg);
+            std::fflush(stdout);
+        }
+    } catch (const VornError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
