@@ -6,6 +6,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -106,7 +107,7 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DataSet *felhasznalo, QWidg
     for (int i = 1; i < sorrend.size(); ++i)
         setTabOrder(sorrend[i - 1], sorrend[i]);
 
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_FelhasznaloSzerkeszt::Rendben);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_FelhasznaloSzerkeszt::Rendben));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     DBEdit1->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QAction>
 #include <QLabel>
@@ -81,7 +82,7 @@ Tfrm_TorzsCimke_Szerkeszt::Tfrm_TorzsCimke_Szerkeszt(DataSet *cimke, QWidget *pa
     for (int i = 1; i < sorrend.size(); ++i)
         setTabOrder(sorrend[i - 1], sorrend[i]);
 
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_TorzsCimke_Szerkeszt::Rendben);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsCimke_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     sorrend.first()->setFocus();

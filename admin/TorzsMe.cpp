@@ -6,6 +6,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -103,7 +104,7 @@ Tfrm_TorzsMe_Szerkeszt::Tfrm_TorzsMe_Szerkeszt(DataSet *tipus, QWidget *parent)
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {182, 96, 75, 25});
     setTabOrder(DBEdit1, btnOK);
     setTabOrder(btnOK, btnMegsem);
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_TorzsMe_Szerkeszt::Rendben);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsMe_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     DBEdit1->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ Tfrm_Tulajdonos::Tfrm_Tulajdonos(DataSet *tulajdonos, QWidget *parent)
     // No default button: Enter moves on or presses the focused button.
     setTabOrder(elozo, btnOK);
     setTabOrder(btnOK, btnMegsem);
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_Tulajdonos::Rendben);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_Tulajdonos::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     findChild<QWidget *>(QStringLiteral("DBEdit1"))->setFocus();

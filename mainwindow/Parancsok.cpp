@@ -18,6 +18,7 @@
 #include "output/rptBoritek.h"
 #include "output/rptCimke.h"
 #include "output/rptUgyfel.h"
+#include "platform/ui/Guard.h"
 #include "output/rptUgyfel_reszl.h"
 #include "payments/TorzsFiztip.h"
 #include "platform/db/DataSet.h"
@@ -122,7 +123,7 @@ void Tfrm_Main::buildActions()
     const auto wire = [this](const char *name, auto slot) {
         QAction *a = parancs(QString::fromLatin1(name));
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, guarded(this, slot));
     };
     wire("aUj", [this] { UjUgyfel(); });
     wire("aSzerkeszt", [this] { UgyfelSzerkeszt(); });

@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -222,9 +223,9 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
         setTabOrder(sorrend[i - 1], sorrend[i]);
 
     DBEdit8->installEventFilter(this);
-    connect(btnUgyfelValaszt, &QPushButton::clicked, this, &Tfrm_Szerkeszt::TipusValasztas);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_Szerkeszt::KilepesTorles);
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_Szerkeszt::Rendben);
+    connect(btnUgyfelValaszt, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::TipusValasztas));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::KilepesTorles));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::Rendben));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
 }
@@ -245,7 +246,7 @@ bool Tfrm_Szerkeszt::eventFilter(QObject *obj, QEvent *e)
     if (obj == DBEdit8 && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            IrszKeres();
+            runGuarded(this, [this] { IrszKeres(); });
     }
     return QDialog::eventFilter(obj, e);
 }

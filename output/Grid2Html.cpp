@@ -14,6 +14,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -277,22 +278,23 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const GridView &grid, const Grid2Html::Page &page
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
 
-    connect(BitBtn1, &QToolButton::clicked, this, [this] {
-        const QString name = SaveFileName(this, {}, Edit1->text(),
-                                          QStringLiteral("HTML dokumentum (*.htm;*.html)|*.htm;*.html"),
-                                          QStringLiteral("htm"));
-        if (!name.isEmpty())
-            Edit1->setText(name);
-    });
-    connect(Button1, &QPushButton::clicked, this, [this] {
-        save();
-        accept();
-    });
-    connect(Button3, &QPushButton::clicked, this, [this] {
-        CheckBox1->setChecked(false);
-        save();
-        MapiKuld(QStringLiteral("Html küldés"), QStringLiteral("Html küldés"), Edit1->text(), {}, {}, {}, {});
-    });
+    connect(BitBtn1, &QToolButton::clicked, this, guarded(this, [this] {
+                const QString name = SaveFileName(this, {}, Edit1->text(),
+                                                  QStringLiteral("HTML dokumentum (*.htm;*.html)|*.htm;*.html"),
+                                                  QStringLiteral("htm"));
+                if (!name.isEmpty())
+                    Edit1->setText(name);
+            }));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] {
+                save();
+                accept();
+            }));
+    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] {
+                CheckBox1->setChecked(false);
+                save();
+                MapiKuld(QStringLiteral("Html küldés"), QStringLiteral("Html küldés"), Edit1->text(), {}, {}, {},
+                         {});
+            }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     Edit1->setFocus();

@@ -10,6 +10,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -225,9 +226,9 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(DataSet &ds, const QString &fileName, QWidget *pare
         for (int i = 0; i < CheckListBox1->count(); ++i)
             CheckListBox1->item(i)->setCheckState(Qt::Unchecked);
     });
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_Hatarolt::chooseFile);
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &Tfrm_Hatarolt::chooseFile));
     connect(Button3, &QPushButton::clicked, this, [this] { m_running = false; });
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_Hatarolt::exportStart);
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &Tfrm_Hatarolt::exportStart));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     CheckListBox1->setFocus();

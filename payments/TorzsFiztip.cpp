@@ -6,6 +6,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -107,7 +108,7 @@ Tfrm_TorzsFiztip_Szerkeszt::Tfrm_TorzsFiztip_Szerkeszt(DataSet *fiztip, QWidget 
     setTabOrder(DBEdit3, DBCheckBox1);
     setTabOrder(DBCheckBox1, btnOK);
     setTabOrder(btnOK, btnMegsem);
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_TorzsFiztip_Szerkeszt::Rendben);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsFiztip_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     DBEdit1->setFocus();

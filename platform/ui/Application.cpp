@@ -1,7 +1,6 @@
 #include "platform/ui/Application.h"
 
-#include "foundation/Error.h"
-#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/WidgetBehaviour.h"
 
 #include <QLibraryInfo>
@@ -25,12 +24,11 @@ VornApplication::VornApplication(int &argc, char **argv) : QApplication(argc, ar
 
 bool VornApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The last net: handlers run inside the guard, so nothing should arrive here.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const VornError &e) {
-        HibaUzenet(e.message(), activeWindow());
-    } catch (const std::exception &e) {
-        HibaUzenet(QString::fromUtf8(e.what()), activeWindow());
+    } catch (...) {
+        showCurrentException(nullptr);
     }
     return false;
 }

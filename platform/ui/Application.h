@@ -1,7 +1,6 @@
 #pragma once
-// The application object of both programs. Errors nobody caught in an event
-// handler (VornError, any std::exception) end up here: their message is shown in
-// the error box, the action that failed ends and the program goes on.
+// The application object of both programs. Its notify() is the last net for an
+// error no guard caught (see Guard.h): the message is shown in the error box.
 #include <QApplication>
 
 class VornApplication : public QApplication {

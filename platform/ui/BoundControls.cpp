@@ -3,6 +3,7 @@
 #include "foundation/Formats.h"
 #include "platform/ui/FieldText.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Guard.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ void FieldLink::bind(DataSet *ds, const QString &field)
         connect(ds, &DataSet::currentChanged, this, &FieldLink::refresh);
         connect(ds, &DataSet::dataReset, this, &FieldLink::refresh);
         connect(ds, &DataSet::stateChanged, this, &FieldLink::refresh);
+        connect(ds, &DataSet::valuesChanged, this, &FieldLink::refresh);
         connect(ds, &DataSet::bufferChanged, this, [this](const QString &f) {
             if (f.compare(m_field, Qt::CaseInsensitive) == 0)
                 refresh();
@@ -46,10 +48,13 @@ void FieldLink::write(const QVariant &v)
     if (m_showing || !m_ds || !m_ds->isOpen())
         return;
     // The control already shows what the user did: no echo while writing.
-    QScopedValueRollback<bool> guard(m_writing, true);
-    if (!m_ds->isEditing())
-        m_ds->edit();
-    m_ds->setValue(m_field, v);
+    // Called from the controls' own signals, so errors end here.
+    QScopedValueRollback<bool> writing(m_writing, true);
+    runGuarded(nullptr, [&] {
+        if (!m_ds->isEditing())
+            m_ds->edit();
+        m_ds->setValue(m_field, v);
+    });
 }
 
 void FieldLink::refresh()

@@ -6,6 +6,10 @@ GridModel::GridModel(DataSet *ds, QObject *parent) : QAbstractTableModel(parent)
 {
     connect(ds, &DataSet::dataReset, this, &GridModel::reset);
     connect(ds, &DataSet::currentChanged, this, &GridModel::currentMoved);
+    connect(ds, &DataSet::valuesChanged, this, [this] {
+        if (m_rows > 0 && !m_columns.empty())
+            emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+    });
     connect(ds, &QObject::destroyed, this, &GridModel::reset);
     takeDataSet();
 }
@@ -70,6 +74,15 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    try {
+        return cell(index, role);
+    } catch (const VornError &) {
+        return {}; // a row the storage cannot give now (locked) stays empty until the next paint
+    }
+}
+
+QVariant GridModel::cell(const QModelIndex &index, int role) const
+{
     const GridColumn &col = m_columns[size_t(index.column())];
     const int row = index.row();
     switch (role) {

@@ -48,6 +48,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    QVariant cell(const QModelIndex &index, int role) const;
     void reset();
     void takeDataSet();
     void currentMoved();

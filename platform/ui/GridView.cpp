@@ -1,6 +1,7 @@
 #include "platform/ui/GridView.h"
 
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Guard.h"
 
 #include <QHeaderView>
 
@@ -54,7 +55,7 @@ void GridView::setGridModel(GridModel *model)
         followDataSet();
     });
     connect(model->dataSet(), &DataSet::currentChanged, this, &GridView::followDataSet);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GridView::rowChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, guarded(this, &GridView::rowChanged));
     followDataSet();
 }
 
