@@ -8,6 +8,7 @@
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Guard.h"
 
 #include <QShowEvent>
 
@@ -39,7 +40,7 @@ void EditDialog::showEvent(QShowEvent *e)
     // The captions keep their left edge whatever the font size.
     for (QCheckBox *c : findChildren<QCheckBox *>())
         c->resize(c->sizeHint());
-    firstShow();
+    runGuarded(this, [this] { firstShow(); });
 }
 
 void EditDialog::done(int result)
@@ -56,6 +57,20 @@ QPushButton *EditDialog::addButton(const QString &name, const QString &caption, 
     b->setGeometry(geometry);
     b->setAutoDefault(false);
     return b;
+}
+
+bool postAfterDialog(DataSet &ds, QWidget *owner, const std::function<bool()> &showDialog)
+{
+    while (showDialog()) {
+        try {
+            ds.post();
+            return true;
+        } catch (const VornError &e) {
+            HibaUzenet(e.message(), owner);
+        }
+    }
+    ds.cancel();
+    return false;
 }
 
 bool EditDialog::postRow(DataSet &ds)

@@ -2,11 +2,18 @@
 // The base of the small edit dialogs: each remembers its place in the settings
 // file under its window name and takes the program-wide font size when shown.
 #include <QDialog>
+#include <functional>
 
 class DataSet;
 class QPushButton;
 class QRect;
 class QWidget;
+
+// For the edit dialogs after whose OK the caller posts the row: showDialog shows
+// one (true for OK), then the row is posted. A refused post shows the message
+// and shows the dialog again over the same edit buffer, so nothing the user
+// typed is lost; a dialog ended without OK cancels the row. True when posted.
+bool postAfterDialog(DataSet &ds, QWidget *owner, const std::function<bool()> &showDialog);
 
 // Point size of w's font := the settings record's Betumeret.
 void applyProgramFontSize(QWidget *w);

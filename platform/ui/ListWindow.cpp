@@ -4,6 +4,7 @@
 #include "foundation/Seged.h"
 #include "platform/ui/EditDialog.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
@@ -49,9 +50,9 @@ ListWindow::ListWindow(QWidget *parent) : QDialog(parent)
     m_aKeres->setVisible(false); // until there is a search box
     setAcceptMode(false);
 
-    connect(m_aUj, &QAction::triggered, this, [this] { newRow(); });
-    connect(m_aSzerkeszt, &QAction::triggered, this, [this] { editRow(); });
-    connect(m_aTorol, &QAction::triggered, this, [this] { deleteRow(); });
+    connect(m_aUj, &QAction::triggered, this, guarded(this, [this] { newRow(); }));
+    connect(m_aSzerkeszt, &QAction::triggered, this, guarded(this, [this] { editRow(); }));
+    connect(m_aTorol, &QAction::triggered, this, guarded(this, [this] { deleteRow(); }));
     connect(m_aKeres, &QAction::triggered, this, [this] {
         if (m_search)
             m_search->setFocus(Qt::ShortcutFocusReason);
@@ -71,7 +72,7 @@ ListWindow::ListWindow(QWidget *parent) : QDialog(parent)
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
-            [this] { (m_acceptMode ? m_aElfogad : m_aSzerkeszt)->trigger(); });
+            [this] { (m_acceptMode ? m_aElfogad : m_aSzerkeszt)->trigger(); }); // actions carry their guard
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("gridMenu"));
@@ -127,7 +128,7 @@ void ListWindow::setTitleStrip(const QString &caption, const QString &searchFiel
         m_search->setFixedWidth(121);
         m_search->setFont(fixedFont(QStringLiteral("Tahoma"), false, 8));
         // In accept mode Enter is the accept action's shortcut and never reaches the box.
-        installSearchBox(m_grid, m_search, [this](const QString &text) { search(text); });
+        installSearchBox(m_grid, m_search, guarded(this, [this](const QString &text) { search(text); }));
         row->addWidget(m_search);
         m_aKeres->setVisible(true);
     }
@@ -198,31 +199,25 @@ void ListWindow::newRow()
 {
     m_ds->insert();
     initNewRow();
-    finishEdit(execEditDialog());
+    runEditDialog();
 }
 
 void ListWindow::editRow()
 {
     m_ds->edit();
-    finishEdit(execEditDialog());
+    runEditDialog();
 }
 
-// A dialog that posts has left the data set browsing; otherwise the list posts
-// on OK, and a failed post does not leave a half-made row behind.
-void ListWindow::finishEdit(bool ok)
+// A dialog that posts leaves the data set browsing after its OK, and the
+// cancel below does nothing then; otherwise the list posts.
+void ListWindow::runEditDialog()
 {
-    if (!m_ds->isEditing())
-        return;
-    if (!ok || m_posting == Posting::ByDialog) {
-        m_ds->cancel();
+    if (m_posting == Posting::ByList) {
+        postAfterDialog(*m_ds, this, [this] { return execEditDialog(); });
         return;
     }
-    try {
-        m_ds->post();
-    } catch (...) {
-        m_ds->cancel();
-        throw;
-    }
+    execEditDialog();
+    m_ds->cancel();
 }
 
 void ListWindow::deleteRow()

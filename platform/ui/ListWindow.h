@@ -72,7 +72,8 @@ public:
     void done(int result) override;
 
 protected:
-    // aUj: insert, initNewRow, edit dialog, then post or cancel per the posting.
+    // aUj: insert, initNewRow, edit dialog, then post or cancel per the posting
+    // (a post of the list refused shows the dialog again, see postAfterDialog).
     virtual void newRow();
     // aSzerkeszt: edit, edit dialog, then post or cancel per the posting.
     virtual void editRow();
@@ -93,7 +94,7 @@ protected:
 private:
     QAction *makeAction(const char *name, const QString &caption, QStyle::StandardPixmap icon,
                         const QList<QKeySequence> &shortcuts);
-    void finishEdit(bool ok);
+    void runEditDialog();
     void updateStatus();
 
     DataSet *m_ds = nullptr;

@@ -383,16 +383,59 @@ private slots:
                  key == Qt::Key_F2 && stored ? 0 : 1);
     }
 
-    void failedPostOfTheListLeavesNoRowBehind()
+    // A post of the list refused: the message, then the dialog again over the
+    // values typed; giving up there leaves no row, correcting them stores it.
+    void refusedPostOfTheListShowsTheDialogAgain_data()
     {
+        QTest::addColumn<bool>("corrected");
+        QTest::newRow("then cancelled") << false;
+        QTest::newRow("then corrected") << true;
+    }
+    void refusedPostOfTheListShowsTheDialogAgain()
+    {
+        QFETCH(bool, corrected);
+        MessageBoxHook::arm();
         m_w->setPosting(ListWindow::Posting::ByList);
+        const QString tooLong(30, 'x'); // longer than the field
+        QStringList shown;
         m_w->dialog = [&] {
-            m_w->tipus.setValue("Tipus_nev", QString(30, 'x')); // longer than the field
-            return true;
+            shown << m_w->tipus.value("Tipus_nev").toString();
+            if (m_w->dialogRuns == 1) {
+                m_w->tipus.setValue("Tipus_nev", tooLong);
+                return true;
+            }
+            if (corrected)
+                m_w->tipus.setValue("Tipus_nev", QStringLiteral("Pártoló"));
+            return corrected;
         };
-        QVERIFY_THROWS_EXCEPTION(DbError, m_w->aUj()->trigger());
+        m_w->aUj()->trigger();
+        QCOMPARE(m_w->dialogRuns, 2);
+        QCOMPARE(shown.value(1), tooLong); // nothing typed was lost
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QVERIFY(MessageBoxHook::shown()[0].text.contains("legfeljebb 25 karakter"));
         QCOMPARE(m_w->tipus.state(), DataSet::State::Browse);
+        QCOMPARE(Db::scalar("SELECT count(*) FROM tipus").toInt(), corrected ? 7 : 6);
+        QCOMPARE(Db::scalar("SELECT count(*) FROM tipus WHERE Tipus = 7 AND Tipus_nev = 'Pártoló'").toInt(),
+                 corrected ? 1 : 0);
+    }
+
+    // A storage error inside an action's handler ends the action with the
+    // error box; the window goes on working.
+    void storageErrorInAnActionShowsTheErrorBox()
+    {
+        Db::exec("CREATE TRIGGER nincs_torles BEFORE DELETE ON tipus BEGIN SELECT RAISE(ABORT, 'tiltott törlés'); END");
+        QVERIFY(showWindow());
+        MessageBoxHook::expect(QMessageBox::Yes); // the delete question
+        QTest::keyClick(grid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(MessageBoxHook::shown().size(), 2);
+        QCOMPARE(MessageBoxHook::shown()[1].caption, QStringLiteral("Hiba"));
+        QVERIFY2(MessageBoxHook::shown()[1].text.contains("tiltott törlés"),
+                 qPrintable(MessageBoxHook::shown()[1].text));
+        QVERIFY(m_w->isVisible());
         QCOMPARE(Db::scalar("SELECT count(*) FROM tipus").toInt(), 6);
+        QCOMPARE(m_w->tipus.state(), DataSet::State::Browse);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_w->tipus.recNo(), 2);
     }
 
     void placeAndFontsOnShowPlaceOnClose()
