@@ -7,6 +7,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/WidgetBehaviour.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ void felirat(QWidget *parent, const QString &text, QWidget *buddy)
 } // namespace
 
 Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
-    : EditDialog(QStringLiteral("frm_Beallit"), parent)
+    : EditDialog(QStringLiteral("frm_Beallit"), parent), m_beallit(beallit)
 {
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -106,9 +107,9 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     korlatozottSzoveg(Edit2, Beall().Utvonal);
     Edit1->setFocus();
 
-    connect(BitBtn1, &QPushButton::clicked, this, &Tfrm_Beallit::Tallozas);
-    connect(btnTulajdonos, &QPushButton::clicked, this, [this] { TulajdonosSzerkeszt(this); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &Tfrm_Beallit::Tallozas));
+    connect(btnTulajdonos, &QPushButton::clicked, this, guarded(this, [this] { TulajdonosSzerkeszt(this); }));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, &Tfrm_Beallit::Rendben));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
 }
@@ -127,6 +128,17 @@ void Tfrm_Beallit::Tallozas()
         korlatozottSzoveg(Edit2, mappa);
 }
 
+void Tfrm_Beallit::Rendben()
+{
+    // With the login on and nobody holding a password, nobody could start the program again.
+    if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
+        Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {
+        HibaUzenet(QStringLiteral("A belépés nem kérhető, amíg nincs jelszóval rendelkező felhasználó."), this);
+        return;
+    }
+    accept();
+}
+
 void BeallitasokSzerkeszt(QWidget *owner)
 {
     {
@@ -135,12 +147,9 @@ void BeallitasokSzerkeszt(QWidget *owner)
         beallit.open();
         beallit.edit(); // an empty table starts a first row
         Tfrm_Beallit dlg(&beallit, owner);
-        if (dlg.exec() == QDialog::Accepted) {
-            // The row first: when the storage refuses it, the settings record stays as it was too.
-            beallit.post();
+        // The row first: when the storage refuses it, the settings record stays as it was too.
+        if (postAfterDialog(beallit, owner, [&dlg] { return dlg.exec() == QDialog::Accepted; }))
             dlg.Atir(Beall());
-        }
-        beallit.cancel(); // nothing left to cancel after a post
     }
     FigyelmeztetoUzenet(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez!"),
                         owner);

@@ -20,6 +20,9 @@ public:
 
 private:
     void Tallozas(); // BitBtn1
+    void Rendben();  // Button1: refuses a login nobody could pass
+
+    DataSet *m_beallit;
 
     QCheckBox *CheckBox1;
     QLineEdit *Edit1;

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SzovegBeker.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "platform/ui/Guard.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -58,8 +59,8 @@ Tfrm_Login::Tfrm_Login(QWidget *parent) : QDialog(parent), m_felhasznalo(new Dat
     setTabOrder(btnUjJelszo, btnMegsem);
     edtFelhasznalo->setFocus();
 
-    connect(btnOK, &QPushButton::clicked, this, &Tfrm_Login::Belepes);
-    connect(btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::UjJelszo);
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_Login::Belepes));
+    connect(btnUjJelszo, &QPushButton::clicked, this, guarded(this, &Tfrm_Login::UjJelszo));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
 
@@ -71,8 +72,10 @@ Tfrm_Login::~Tfrm_Login() = default;
 
 void Tfrm_Login::showEvent(QShowEvent *e)
 {
-    m_felhasznalo->setTable("felhasznalo");
-    m_felhasznalo->open();
+    runGuarded(this, [this] {
+        m_felhasznalo->setTable("felhasznalo");
+        m_felhasznalo->open();
+    });
     QDialog::showEvent(e);
 }
 
@@ -118,6 +121,11 @@ void Tfrm_Login::UjJelszo()
     QString uj, ujra;
     if (!SzovegBeker(QStringLiteral("Jelszó megadása"), QStringLiteral("Add meg az új jelszót"), QString(), uj, this))
         return;
+    // An empty password is stored as null, which matches nothing: the user could never log in again.
+    if (uj.isEmpty()) {
+        HibaUzenet(QStringLiteral("Az új jelszó nem lehet üres."), this);
+        return;
+    }
     if (!SzovegBeker(QStringLiteral("Megerősítés"), QStringLiteral("Add újra az új jelszót"), QString(), ujra, this))
         return;
     if (uj != ujra) {

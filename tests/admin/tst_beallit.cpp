@@ -247,6 +247,30 @@ private slots:
         QCOMPARE(beallitRows(), rows);
     }
 
+    // Asking for a login while nobody holds a password would lock everybody
+    // out: OK refuses it and the dialog stays; unticked, OK goes through.
+    void loginNobodyCouldPassRefused()
+    {
+        Db::exec("UPDATE felhasznalo SET jelszo = NULL");
+        bool openAfterOk = false;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(d->findChild<QCheckBox *>("DBCheckBox1")->isChecked());
+                               retype(d->findChild<QLineEdit *>("DBEdit2"), "taglap");
+                               close(d, Close::Ok);
+                               openAfterOk = d->isVisible();
+                               d->findChild<QCheckBox *>("DBCheckBox1")->click();
+                               close(d, Close::Ok);
+                           }));
+        QVERIFY(openAfterOk);
+        QCOMPARE(MessageBoxHook::shown().size(), 2);
+        QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Hiba"));
+        QCOMPARE(MessageBoxHook::shown()[0].text,
+                 QStringLiteral("A belépés nem kérhető, amíg nincs jelszóval rendelkező felhasználó."));
+        QCOMPARE(MessageBoxHook::shown()[1].text, Restart);
+        QCOMPARE(beallitRows(), QStringList{"N|" + FreshRow.mid(2).replace("MOHOSZ lap", "taglap")});
+    }
+
     void browseForTheFolder_data()
     {
         QTest::addColumn<QString>("answer"); // empty: the folder dialog is cancelled

@@ -73,6 +73,7 @@ private slots:
     void passwordChangeWithWrongPassword();
     void passwordChangeMismatch();
     void passwordChangeCancelled();
+    void passwordChangeToEmptyRefused();
     void enterMovesOnAndPressesButtons();
 
 private:
@@ -218,6 +219,22 @@ void TestLogin::passwordChangeCancelled()
     QCOMPARE(asked, 2);
     QVERIFY(MessageBoxHook::shown().isEmpty());
     QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+}
+
+void TestLogin::passwordChangeToEmptyRefused()
+{
+    // An empty password could never be typed at the login: refused at once.
+    type("rendszergazda", DataFolder::DefaultPassword);
+    int asked = 0;
+    answerInputs(m_dlg.get(), {"", "x"}, &asked);
+    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
+    QCOMPARE(asked, 1);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
+    QCOMPARE(MessageBoxHook::shown()[0].text, QString("Az új jelszó nem lehet üres."));
+    QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+    m_dlg->findChild<QPushButton *>("btnOK")->click();
+    QVERIFY(m_dlg->belepett());
 }
 
 void TestLogin::enterMovesOnAndPressesButtons()
