@@ -13,6 +13,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImageReader>
@@ -221,13 +223,13 @@ void Tfrm_Main::buildList()
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_Main::Rendez);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &Tfrm_Main::UgyfelSzerkeszt);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, guarded(this, &Tfrm_Main::Rendez));
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, guarded(this, &Tfrm_Main::UgyfelSzerkeszt));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
     leftLayout->addWidget(m_grid, 1);
-    installSearchBox(m_grid, m_kereso, [this](const QString &text) { Keres(text); });
+    installSearchBox(m_grid, m_kereso, guarded(this, [this](const QString &text) { Keres(text); }));
 
     m_fulek = new QTabBar(left);
     m_fulek->setObjectName("tabUgras");
@@ -237,7 +239,7 @@ void Tfrm_Main::buildList()
     for (const char *c : {"A-C", "D-F", "G-I", "J-L", "M-O", "P-R", "S-U", "V-Z"})
         m_fulek->addTab(QString::fromLatin1(c));
     m_fulek->setStyleSheet("QTabBar::tab { min-width: 30px; }");
-    connect(m_fulek, &QTabBar::tabBarClicked, this, &Tfrm_Main::UgrasFul);
+    connect(m_fulek, &QTabBar::tabBarClicked, this, guarded(this, &Tfrm_Main::UgrasFul));
     leftLayout->addWidget(m_fulek);
     areaLayout->addWidget(left, 1);
     // A low window scrolls the detail panel rather than growing past its height.
@@ -263,7 +265,7 @@ void Tfrm_Main::buildList()
         m_panels << panel;
     }
     m_panels[0]->setAlignment(Qt::AlignCenter);
-    connect(m_ugyfel, &DataSet::currentChanged, this, &Tfrm_Main::soronAll);
+    connect(m_ugyfel, &DataSet::currentChanged, this, guarded(this, &Tfrm_Main::soronAll));
 }
 
 QWidget *Tfrm_Main::buildDetail()
@@ -350,7 +352,7 @@ QWidget *Tfrm_Main::buildDetail()
 
     m_foto = new PhotoBox(panel);
     m_foto->setObjectName("imgFoto");
-    m_foto->clicked = [this] { FotoValaszt(); };
+    m_foto->clicked = guarded(this, [this] { FotoValaszt(); });
     grid->addWidget(m_foto, row++, 0, 1, 3, Qt::AlignRight);
     grid->setColumnStretch(2, 1);
     return panel;
@@ -397,14 +399,17 @@ bool Tfrm_Main::Inditas()
     }
     // Workstations sharing the data folder coordinate through the database
     // file's own locks, so the lock information lives in the data folder itself.
+    const auto sikertelen = [](const DbError &e) {
+        HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen") + "\r\n" + e.message(), nullptr);
+        Db::close();
+        return false;
+    };
     QString tulajdonos;
     try {
         Db::open(Beall().Utvonal);
         tulajdonos = beallitOlvas();
     } catch (const DbError &e) {
-        HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen") + "\r\n" + e.message(), nullptr);
-        Db::close();
-        return false;
+        return sikertelen(e);
     }
     // The free-field captions of the detail panel: m1, m2, m3, m4 and m6.
     const int szabad[] = {0, 1, 2, 3, 5};
@@ -419,8 +424,12 @@ bool Tfrm_Main::Inditas()
     }
     setWindowTitle(QStringLiteral("Vorn V5.0.1.158: [") + tulajdonos + "]");
     m_sorrendMezo = "Ugyfel_nev";
-    m_ugyfel->setTable("ugyfel", m_sorrendMezo);
-    m_ugyfel->open();
+    try {
+        m_ugyfel->setTable("ugyfel", m_sorrendMezo);
+        m_ugyfel->open();
+    } catch (const DbError &e) {
+        return sikertelen(e);
+    }
     m_panels[1]->setText(QStringLiteral("Sorrend: név"));
 
     QPalette tip = QToolTip::palette();
@@ -518,19 +527,11 @@ void Tfrm_Main::TipusSzures()
 
 void Tfrm_Main::szerkesztoDialog()
 {
-    Tfrm_Szerkeszt dlg(m_ugyfel, this);
-    const bool ok = dlg.exec() == QDialog::Accepted;
-    if (!ok) {
-        m_ugyfel->cancel();
-        return;
-    }
-    try {
-        m_ugyfel->post();  // one committed transaction: other workstations see it at once
-    } catch (const DbError &e) {
-        // Nothing was stored; the list returns to browsing.
-        m_ugyfel->cancel();
-        HibaUzenet(e.message(), this);
-    }
+    // One committed transaction: other workstations see the member at once.
+    postAfterDialog(*m_ugyfel, this, [this] {
+        Tfrm_Szerkeszt dlg(m_ugyfel, this);
+        return dlg.exec() == QDialog::Accepted;
+    });
 }
 
 void Tfrm_Main::UjUgyfel()
@@ -574,6 +575,23 @@ void Tfrm_Main::BetumeretValt(int delta)
     applyProgramFontSize(this);
 }
 
+// The new photo is written beside the old one and takes its place in one
+// rename, so a copy that fails leaves the old photo as it was.
+void Tfrm_Main::fotoCsere(const QString &forras, const QString &cel)
+{
+    QFile in(forras);
+    QSaveFile out(cel);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw VornError(QStringLiteral("A kép nem másolható: %1").arg(in.isOpen() ? out.errorString() : in.errorString()));
+    char buf[65536];
+    for (qint64 n; (n = in.read(buf, sizeof buf)) > 0;)
+        if (out.write(buf, n) != n)
+            break;
+    if (in.error() != QFileDevice::NoError || !out.commit())
+        throw VornError(QStringLiteral("A kép nem másolható: %1")
+                            .arg(in.error() != QFileDevice::NoError ? in.errorString() : out.errorString()));
+}
+
 void Tfrm_Main::FotoValaszt()
 {
     if (m_ugyfel->isEmpty() || m_ugyfel->value("Ugyfel").isNull())
@@ -582,15 +600,8 @@ void Tfrm_Main::FotoValaszt()
     const QString file = OpenFileName(this, QStringLiteral("Kép választása (max 160*160px)"), folders().pictures(),
                                       QStringLiteral("JPEG kép (*.jpg)|*.jpg|JPEG kép (*.jpeg)|*.jpeg"),
                                       QStringLiteral("jpg"));
-    if (!file.isEmpty() && QFileInfo(file).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
-        // Copy beside the target first, so a failed copy keeps the earlier photo.
-        const QString temp = target + ".uj";
-        QFile::remove(temp);
-        if (QFile::copy(file, temp)) {
-            QFile::remove(target);
-            QFile::rename(temp, target);
-        }
-    }
+    if (!file.isEmpty() && QFileInfo(file).absoluteFilePath() != QFileInfo(target).absoluteFilePath())
+        fotoCsere(file, target);
     soronAll();
 }
 
@@ -644,7 +655,7 @@ void Tfrm_Main::showEvent(QShowEvent *e)
 
 void Tfrm_Main::closeEvent(QCloseEvent *e)
 {
-    BeallitasIr(Beall(), folders(), QRect(pos(), size()));
+    runGuarded(this, [this] { BeallitasIr(Beall(), folders(), QRect(pos(), size())); });
     m_ugyfel->close();
     Db::close();
     QMainWindow::closeEvent(e);

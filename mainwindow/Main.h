@@ -42,6 +42,9 @@ public:
     // Where a photo of this size is drawn in the picture area: at its own size,
     // centred, when smaller both ways; otherwise scaled to fit and centred.
     static QRect FotoHely(const QSize &image, const QSize &area);
+    // Replaces the photo cel by a copy of forras in one rename; throws VornError
+    // and leaves cel as it was when the copy fails.
+    static void fotoCsere(const QString &forras, const QString &cel);
     bool fotoLathato() const;  // a photo (not the placeholder) is shown
     // Moves to the member with this key; the current row stays when none has it.
     bool UgyfelPozicional(int ugyfel);

@@ -9,11 +9,14 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/ListWindow.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +69,9 @@ private slots:
     void cleanup();
     void newMemberStoresPresets();
     void newMemberCancelledStoresNothing();
-    void refusedPostStoresNothingAndBrowses();
+    void refusedPostShowsTheDialogAgain_data();
+    void refusedPostShowsTheDialogAgain();
+    void typeRenamedInItsWindowShowsAtOnce();
     void editAndDelete();
     void search_data();
     void search();
@@ -79,6 +84,8 @@ private slots:
     void photoPlacement_data();
     void photoPlacement();
     void photoChosenIsCopied();
+    void photoReplacedNeverLost_data();
+    void photoReplacedNeverLost();
     void exportShortcutsFromTheSearchBox();
     void memberListsFollowTheTypeFilter();
     void commands_data();
@@ -154,19 +161,61 @@ void TestMain::newMemberCancelledStoresNothing()
     QCOMPARE(m_main->ugyfel()->state(), DataSet::State::Browse);
 }
 
-void TestMain::refusedPostStoresNothingAndBrowses()
+void TestMain::refusedPostShowsTheDialogAgain_data()
 {
-    // Another workstation takes the same key while the dialog is open.
-    whenModal("frm_Szerkeszt", "Button1", [](QWidget *w) {
+    QTest::addColumn<bool>("cancelled"); // the user gives up in the dialog shown again
+    QTest::newRow("then cancelled") << true;
+    QTest::newRow("then posted again") << false;
+}
+
+void TestMain::refusedPostShowsTheDialogAgain()
+{
+    QFETCH(bool, cancelled);
+    // Another workstation takes the same key while the dialog is open; the
+    // dialog comes back with what the user typed and the message shown.
+    QString again;
+    whenModal("frm_Szerkeszt", "Button1", [&](QWidget *w) {
         typeName(w, "Második");
         Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (6, 'Első')");
+        whenModal("frm_Szerkeszt", cancelled ? "Button2" : "Button1", [&](QWidget *w2) {
+            again = w2->findChild<QLineEdit *>("DBEdit2")->text();
+            if (!cancelled) // the other workstation's member is gone again
+                Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 6");
+        });
     });
     m_main->parancs("aUj")->trigger();
+    QCOMPARE(again, QString("Második"));
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
     QVERIFY(MessageBoxHook::shown()[0].text.contains("Ismétlődő kulcs"));
-    QCOMPARE(count("SELECT count(*) FROM ugyfel WHERE Ugyfel_nev = 'Második'"), 0);
+    QCOMPARE(count("SELECT count(*) FROM ugyfel WHERE Ugyfel_nev = 'Második'"), cancelled ? 0 : 1);
     QCOMPARE(m_main->ugyfel()->state(), DataSet::State::Browse);
+}
+
+void TestMain::typeRenamedInItsWindowShowsAtOnce()
+{
+    QVERIFY(m_main->UgyfelPozicional(1));
+    auto *tipus = m_main->findChild<QLabel *>("lbl_tipus_nev"); // the detail panel's type
+    QCOMPARE(tipus->text(), QString("Felnőtt"));
+    // "Tagság típusok": Felnőtt edited to "Felnőtt tag" in its edit dialog.
+    const bool closed = driveModal([this] { m_main->parancs("aTipus")->trigger(); },
+                                   [](QDialog *list) {
+                                       auto *w = static_cast<ListWindow *>(list);
+                                       QVERIFY(w->dataSet()->locate("Tipus", 1));
+                                       driveModal([w] { w->aSzerkeszt()->trigger(); },
+                                                  [](QDialog *edit) {
+                                                      auto *name = edit->findChild<QLineEdit *>("DBEdit1");
+                                                      name->selectAll();
+                                                      typeText(name, "Felnőtt tag");
+                                                      edit->findChild<QPushButton *>("btnOK")->click();
+                                                  });
+                                       w->aBezar()->trigger();
+                                   });
+    QVERIFY(closed);
+    QCOMPARE(count("SELECT count(*) FROM tipus WHERE Tipus_nev = 'Felnőtt tag'"), 1);
+    QCOMPARE(tipus->text(), QString("Felnőtt tag"));
+    QCOMPARE(m_main->ugyfel()->valueAt(m_main->ugyfel()->currentRow(), "tipus_nev").toString(),
+             QString("Felnőtt tag"));
 }
 
 void TestMain::editAndDelete()
@@ -367,6 +416,44 @@ void TestMain::photoChosenIsCopied()
     QVERIFY(m_main->fotoLathato());
     QVERIFY(m_main->UgyfelPozicional(1));
     QVERIFY(!m_main->fotoLathato()); // the next member has none
+}
+
+void TestMain::photoReplacedNeverLost_data()
+{
+    QTest::addColumn<QString>("source"); // under the data root
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a photo") << "uj.jpg" << true;
+    QTest::newRow("missing file") << "nincs.jpg" << false;
+    QTest::newRow("a folder") << "mappa" << false;
+}
+
+void TestMain::photoReplacedNeverLost()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, replaced);
+    const QString target = Tfrm_Main::fotoUtvonal(2);
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto content = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write(target, "regi kep");
+    write(m_folder->root() + "/uj.jpg", "uj kep");
+    QVERIFY(QDir(m_folder->root()).mkdir("mappa"));
+    bool thrown = false;
+    try {
+        Tfrm_Main::fotoCsere(m_folder->root() + "/" + source, target);
+    } catch (const VornError &e) {
+        thrown = true;
+        QVERIFY(e.message().startsWith("A kép nem másolható: "));
+    }
+    QCOMPARE(thrown, !replaced);
+    QCOMPARE(content(target), QByteArray(replaced ? "uj kep" : "regi kep"));
+    QCOMPARE(QDir(folders().pictures()).entryList(QDir::Files), QStringList({"00002.jpg"})); // nothing left beside it
 }
 
 void TestMain::exportShortcutsFromTheSearchBox()

@@ -67,6 +67,7 @@ private slots:
     void cleanup();
     void missingDataFolderEnds();
     void missingDatabaseEnds();
+    void unreadableMemberTableEnds();
     void loginCancelledEnds();
     void loginThenMainWindow();
     void noLoginUnlessAsked_data();
@@ -117,6 +118,21 @@ void TestStartup::missingDatabaseEnds()
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QVERIFY(MessageBoxHook::shown()[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
     QVERIFY(!QFile::exists(Db::databaseFile(m_folder->data())));  // never made an empty one
+}
+
+void TestStartup::unreadableMemberTableEnds()
+{
+    // The settings read well; the member table is what the storage refuses.
+    Db::open(m_folder->data());
+    Db::exec("UPDATE beallit SET vanbelep = 'N'");
+    Db::exec("DROP TABLE ugyfel");
+    Db::close();
+    Tfrm_Main w;
+    QVERIFY(!w.Inditas());
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QVERIFY(MessageBoxHook::shown()[0].text.startsWith("Adatbázis megnyitása sikertelen\r\n"));
+    QVERIFY(MessageBoxHook::shown()[0].text.contains("ugyfel"));
+    QVERIFY(!Db::isOpen());
 }
 
 void TestStartup::loginCancelledEnds()
