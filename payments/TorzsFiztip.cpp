@@ -120,7 +120,7 @@ void Tfrm_TorzsFiztip_Szerkeszt::Rendben()
     for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
         if (!e->commit())
             return;
-    m_fiztip->post(); // a refusal goes on to the application's handler
+    m_fiztip->post(); // a refusal ends in the button's guard, the dialog staying open
     accept();
 }
 
