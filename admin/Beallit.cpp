@@ -28,22 +28,11 @@ void korlatozottSzoveg(QLineEdit *e, const QString &text)
     e->setText(text);
 }
 
-QLineEdit *szerkeszto(QWidget *parent, const char *name, int x, int y, int w)
+// Typing keeps the limit at Gepelheto characters or at what the text already has.
+void korlatozottGepeles(QLineEdit *e)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, w, 21);
-    korlatozottSzoveg(e, QString());
     QObject::connect(e, &QLineEdit::textEdited, e,
                      [e] { e->setMaxLength(qMax(Gepelheto, int(e->text().length()))); });
-    return e;
-}
-
-void felirat(QWidget *parent, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(buddy->x(), buddy->y() - 16, buddy->width(), 16);
-    l->setBuddy(buddy);
 }
 
 } // namespace
@@ -60,29 +49,22 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->move(16, 16);
-    Edit1 = szerkeszto(this, "Edit1", 16, 64, 269);
-    felirat(this, QStringLiteral("alapértelmezett város"), Edit1);
-    auto *DBCheckBox1 = new BoundCheckBox(QStringLiteral("Belépésnél jelszót kér"), this);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->move(16, 100);
-    DBCheckBox1->bind(beallit, QStringLiteral("vanbelep"));
-    Edit2 = szerkeszto(this, "Edit2", 16, 144, 373);
-    felirat(this, QStringLiteral("adatbázis elérési útvonala"), Edit2);
-    auto *BitBtn1 = new QPushButton(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(392, 140, 33, 33);
+    Edit1 = addControl<QLineEdit>("Edit1", "alapértelmezett város", {16, 64, 269, 21});
+    korlatozottGepeles(Edit1);
+    auto *DBCheckBox1 =
+        addBoundCheckBox("DBCheckBox1", "Belépésnél jelszót kér", {16, 100}, beallit, "vanbelep");
+    Edit2 = addControl<QLineEdit>("Edit2", "adatbázis elérési útvonala", {16, 144, 373, 21});
+    korlatozottGepeles(Edit2);
+    auto *BitBtn1 = addButton(QStringLiteral("BitBtn1"), {}, {392, 140, 33, 33});
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     BitBtn1->setIconSize(QSize(20, 20));
 
     // The captions of the six free member fields, three rows of two.
     BoundLineEdit *mezo[6];
-    for (int i = 0; i < 6; ++i) {
-        mezo[i] = new BoundLineEdit(this);
-        mezo[i]->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1));
-        mezo[i]->setGeometry(i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21);
-        mezo[i]->bind(beallit, QStringLiteral("m%1").arg(i + 1));
-        felirat(this, QStringLiteral("mező %1.").arg(i + 1), mezo[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        mezo[i] = addBound<BoundLineEdit>(
+            QStringLiteral("DBEdit%1").arg(i + 1), QStringLiteral("mező %1.").arg(i + 1),
+            {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1));
 
     auto *Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -93,14 +75,8 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
                                     {286, 222, 125, 25});
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292, 75, 25});
-    // No default button: Enter moves on or presses the focused button.
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-
-    QWidget *const sorrend[] = {Edit1,   CheckBox1, Edit2,   mezo[0], mezo[1], mezo[2],     mezo[3],
-                                mezo[4], mezo[5],   Button1, Button2, BitBtn1, DBCheckBox1, btnTulajdonos};
-    for (size_t i = 1; i < std::size(sorrend); ++i)
-        setTabOrder(sorrend[i - 1], sorrend[i]);
+    setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
+                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);

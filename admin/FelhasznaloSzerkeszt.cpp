@@ -38,14 +38,6 @@ QPixmap felhasznaloKep()
     return kep;
 }
 
-QLabel *felirat(QWidget *dlg, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, dlg);
-    l->setGeometry(buddy->x(), buddy->y() - 16, buddy->width(), 16);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DataSet *felhasznalo, QWidget *parent)
@@ -62,50 +54,29 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DataSet *felhasznalo, QWidg
     Image1->setPixmap(felhasznaloKep());
     Image1->setGeometry(240, 12, 48, 48);
 
-    auto edit = [this](const char *name, int x, int y, int w, const QString &label) {
-        auto *e = new BoundLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(x, y, w, 21);
-        felirat(this, label, e);
-        return e;
-    };
-    auto jelolo = [this](const char *name, int y, const QString &caption, const char *field) {
-        auto *c = new BoundCheckBox(caption, this);
-        c->setObjectName(QLatin1String(name));
-        c->setLayoutDirection(Qt::RightToLeft); // the caption at the left of the box
-        c->move(12, y);
-        c->bind(m_felhasznalo, QLatin1String(field));
-        m_jelolok << c;
-        return c;
-    };
-
-    BoundLineEdit *DBEdit1 = edit("DBEdit1", 12, 28, 150, QStringLiteral("kód"));
-    DBEdit1->bind(felhasznalo, "felhasznalo");
-    BoundCheckBox *DBCheckBox1 = jelolo("DBCheckBox1", 62, QStringLiteral("Rendszergazda"), "rendszergazda");
-    BoundCheckBox *DBCheckBox2 =
-        jelolo("DBCheckBox2", 86, QStringLiteral("Törzsadat szerkesztés"), "torzsszerkeszt");
-    BoundLineEdit *DBEdit3 = edit("DBEdit3", 12, 128, 277, QStringLiteral("felhasználó"));
-    DBEdit3->bind(felhasznalo, "felhasznalo_nev");
+    DataSet *f = felhasznalo;
+    auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", "kód", {12, 28, 150, 21}, f, "felhasznalo");
+    auto *DBCheckBox1 = addBoundCheckBox("DBCheckBox1", "Rendszergazda", {12, 62}, f, "rendszergazda");
+    auto *DBCheckBox2 =
+        addBoundCheckBox("DBCheckBox2", "Törzsadat szerkesztés", {12, 86}, f, "torzsszerkeszt");
+    auto *DBEdit3 =
+        addBound<BoundLineEdit>("DBEdit3", "felhasználó", {12, 128, 277, 21}, f, "felhasznalo_nev");
     // The field keeps the first characters of a longer password: its edit takes no more.
-    BoundLineEdit *DBEdit2 = edit("DBEdit2", 12, 172, 130, QStringLiteral("Jelszó"));
-    DBEdit2->bind(felhasznalo, "jelszo");
+    auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "Jelszó", {12, 172, 130, 21}, f, "jelszo");
+    Edit1 = addControl<QLineEdit>("Edit1", "Jelszó még egyszer", {159, 172, 130, 21});
     DBEdit2->setEchoMode(QLineEdit::Password);
+    Edit1->setEchoMode(QLineEdit::Password);
     // The repetition takes as many characters as the password, so that a long
     // password typed alike twice compares equal.
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(159, 172, 130, 21);
-    Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setMaxLength(Schema::width("felhasznalo", "jelszo"));
-    felirat(this, QStringLiteral("Jelszó még egyszer"), Edit1);
+    m_jelolok = {DBCheckBox1, DBCheckBox2};
+    for (QCheckBox *c : m_jelolok)
+        c->setLayoutDirection(Qt::RightToLeft); // the caption at the left of the box
 
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {130, 220, 75, 25});
     auto *btnCancel = addButton(QStringLiteral("btnCancel"), QStringLiteral("Mégsem"), {214, 220, 75, 25});
 
-    const QList<QWidget *> sorrend{DBEdit1, DBCheckBox1, DBCheckBox2, DBEdit3,
-                                   DBEdit2, Edit1,       btnOK,       btnCancel};
-    for (int i = 1; i < sorrend.size(); ++i)
-        setTabOrder(sorrend[i - 1], sorrend[i]);
+    setTabOrder({DBEdit1, DBCheckBox1, DBCheckBox2, DBEdit3, DBEdit2, Edit1, btnOK, btnCancel});
 
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_FelhasznaloSzerkeszt::Rendben));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

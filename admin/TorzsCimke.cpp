@@ -8,7 +8,6 @@
 #include "platform/ui/Guard.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QPushButton>
 
 Tfrm_TorzsCimke::Tfrm_TorzsCimke(QWidget *parent) : ListWindow(parent), m_cimke(new DataSet(this))
@@ -48,44 +47,21 @@ Tfrm_TorzsCimke_Szerkeszt::Tfrm_TorzsCimke_Szerkeszt(DataSet *cimke, QWidget *pa
     setFixedSize(292, 188);
     setFont(QFont("Tahoma"));
 
-    struct Mezo {
-        const char *name;
-        int x, y, w;
-        const char *label;
-        const char *field;
-    };
-    // In tab order; the buttons come between the top margin and the side margin.
-    const Mezo elol[] = {{"DBEdit1", 12, 28, 265, "címke", "cimke"},
-                         {"DBEdit2", 12, 72, 125, "felső margó", "felsomargo"}};
-    const Mezo hatul[] = {{"DBEdit4", 152, 72, 125, "szélső margó", "szelsomargo"},
-                          {"DBEdit3", 12, 116, 125, "címke magasság", "cimkemagas"},
-                          {"DBEdit5", 152, 116, 125, "oszlopok száma", "oszlop"}};
-    auto mezo = [this](const Mezo &m) {
-        auto *e = new BoundLineEdit(this);
-        e->setObjectName(QLatin1String(m.name));
-        e->setGeometry(m.x, m.y, m.w, 21);
-        e->bind(m_cimke, QLatin1String(m.field));
-        auto *l = new QLabel(QString::fromUtf8(m.label), this);
-        l->setGeometry(m.x, m.y - 16, m.w, 16);
-        l->setBuddy(e);
-        return e;
-    };
-
-    QList<QWidget *> sorrend;
-    for (const Mezo &m : elol)
-        sorrend << mezo(m);
+    DataSet *c = cimke;
+    auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", "címke", {12, 28, 265, 21}, c, "cimke");
+    auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "felső margó", {12, 72, 125, 21}, c, "felsomargo");
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {108, 152, 75, 25});
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {192, 152, 75, 25});
-    sorrend << btnOK << btnMegsem;
-    for (const Mezo &m : hatul)
-        sorrend << mezo(m);
-    for (int i = 1; i < sorrend.size(); ++i)
-        setTabOrder(sorrend[i - 1], sorrend[i]);
+    auto *DBEdit4 = addBound<BoundLineEdit>("DBEdit4", "szélső margó", {152, 72, 125, 21}, c, "szelsomargo");
+    auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", "címke magasság", {12, 116, 125, 21}, c, "cimkemagas");
+    auto *DBEdit5 = addBound<BoundLineEdit>("DBEdit5", "oszlopok száma", {152, 116, 125, 21}, c, "oszlop");
+    // The buttons come between the top margin and the side margin.
+    setTabOrder({DBEdit1, DBEdit2, btnOK, btnMegsem, DBEdit4, DBEdit3, DBEdit5});
 
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsCimke_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
-    sorrend.first()->setFocus();
+    DBEdit1->setFocus();
 }
 
 void Tfrm_TorzsCimke_Szerkeszt::Rendben()

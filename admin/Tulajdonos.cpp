@@ -7,7 +7,6 @@
 #include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 Tfrm_Tulajdonos::Tfrm_Tulajdonos(DataSet *tulajdonos, QWidget *parent)
@@ -19,47 +18,27 @@ Tfrm_Tulajdonos::Tfrm_Tulajdonos(DataSet *tulajdonos, QWidget *parent)
     setFixedSize(404, 292);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    struct Mezo {
-        const char *name;
-        const char *field;
-        const char *caption;
-        int x, y, w;
-    };
-    // In tab order; each field's width limits what can be typed.
-    const Mezo mezok[] = {
-        {"DBEdit1", "tulajdonos", "egyesület neve", 16, 24, 373},
-        {"DBEdit2", "irsz", "irsz.", 16, 72, 53},
-        {"DBEdit3", "varos", "város", 76, 72, 181},
-        {"DBEdit4", "cim", "cím", 16, 120, 373},
-        {"DBEdit5", "telefon", "telefon", 16, 168, 121},
-        {"DBEdit6", "mobil", "mobil", 142, 168, 121},
-        {"DBEdit7", "fax", "fax", 268, 168, 121},
-        {"DBEdit8", "adoszam", "adószám", 16, 216, 97},
-        {"DBEdit9", "bankszamlaszam", "bankszámlaszám", 120, 216, 185},
-    };
-    QWidget *elozo = nullptr;
-    for (const Mezo &m : mezok) {
-        auto *e = new BoundLineEdit(this);
-        e->setObjectName(QLatin1String(m.name));
-        e->setGeometry(m.x, m.y, m.w, 21);
-        e->bind(tulajdonos, QLatin1String(m.field));
-        auto *l = new QLabel(QString::fromUtf8(m.caption), this);
-        l->setGeometry(m.x, m.y - 16, m.w, 16);
-        l->setBuddy(e);
-        if (elozo)
-            setTabOrder(elozo, e);
-        elozo = e;
-    }
+    // Each field's width limits what can be typed.
+    DataSet *t = tulajdonos;
+    auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", "egyesület neve", {16, 24, 373, 21}, t, "tulajdonos");
+    auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "irsz.", {16, 72, 53, 21}, t, "irsz");
+    auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", "város", {76, 72, 181, 21}, t, "varos");
+    auto *DBEdit4 = addBound<BoundLineEdit>("DBEdit4", "cím", {16, 120, 373, 21}, t, "cim");
+    auto *DBEdit5 = addBound<BoundLineEdit>("DBEdit5", "telefon", {16, 168, 121, 21}, t, "telefon");
+    auto *DBEdit6 = addBound<BoundLineEdit>("DBEdit6", "mobil", {142, 168, 121, 21}, t, "mobil");
+    auto *DBEdit7 = addBound<BoundLineEdit>("DBEdit7", "fax", {268, 168, 121, 21}, t, "fax");
+    auto *DBEdit8 = addBound<BoundLineEdit>("DBEdit8", "adószám", {16, 216, 97, 21}, t, "adoszam");
+    auto *DBEdit9 =
+        addBound<BoundLineEdit>("DBEdit9", "bankszámlaszám", {120, 216, 185, 21}, t, "bankszamlaszam");
 
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {232, 256, 75, 25});
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {314, 256, 75, 25});
-    // No default button: Enter moves on or presses the focused button.
-    setTabOrder(elozo, btnOK);
-    setTabOrder(btnOK, btnMegsem);
+    setTabOrder(
+        {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, btnOK, btnMegsem});
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_Tulajdonos::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
-    findChild<QWidget *>(QStringLiteral("DBEdit1"))->setFocus();
+    DBEdit1->setFocus();
 }
 
 void Tfrm_Tulajdonos::Rendben()

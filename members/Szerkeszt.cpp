@@ -19,68 +19,12 @@
 
 namespace {
 
-enum Jelleg { Normal = 0, Nagy = 1, Nagybetus = 2 };
-
 QFont nagyBetu()
 {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(15);
     f.setBold(true);
     return f;
-}
-
-// The label above a control.
-QLabel *felirat(QWidget *tab, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, tab);
-    l->setGeometry(buddy->x(), buddy->y() - 16, buddy->width(), 16);
-    l->setBuddy(buddy);
-    return l;
-}
-
-BoundLineEdit *mezo(QWidget *tab, DataSet *ds, const char *name, int x, int y, int w, const QString &field,
-                    int jelleg = Normal)
-{
-    auto *e = new BoundLineEdit(tab);
-    e->setObjectName(QLatin1String(name));
-    if (jelleg & Nagy)
-        e->setFont(nagyBetu());
-    e->setGeometry(x, y, w, (jelleg & Nagy) ? 24 : 21);
-    e->bind(ds, field);
-    e->setUpperCase(jelleg & Nagybetus);
-    return e;
-}
-
-// Its width follows the caption, fitted when the dialog is first shown.
-BoundCheckBox *jelolo(QWidget *tab, DataSet *ds, const char *name, int x, int y, const QString &caption,
-                      const QString &field)
-{
-    auto *c = new BoundCheckBox(caption, tab);
-    c->setObjectName(QLatin1String(name));
-    c->setLayoutDirection(Qt::RightToLeft); // the caption at the left of the box
-    c->move(x, y);
-    c->bind(ds, field);
-    return c;
-}
-
-// Not bound: the pickers reach the record only on OK.
-BoundDateEdit *datum(QWidget *tab, const char *name, int x, int y, int w)
-{
-    auto *d = new BoundDateEdit(tab);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(false);
-    d->setGeometry(x, y, w, 21);
-    return d;
-}
-
-QPushButton *kepGomb(QWidget *tab, const char *name, int x, int y, QStyle::StandardPixmap kep)
-{
-    auto *b = new QPushButton(tab);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, 25, 21);
-    b->setIcon(tab->style()->standardIcon(kep));
-    b->setIconSize(QSize(14, 14));
-    return b;
 }
 
 QVariant datumErtek(const BoundDateEdit *d)
@@ -119,76 +63,74 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
                   QStringLiteral("Megjegyzés"));
 
     DataSet *u = ugyfel;
-    DBEdit2 = mezo(alt, u, "DBEdit2", 12, 36, 353, "Ugyfel_nev", Nagy);
-    auto *tipusNev = mezo(alt, u, "DBEdit4", 372, 36, 129, "tipus_nev");
+    // The check boxes' widths follow their captions, fitted when the dialog is first shown.
+    auto *DBCheckBox1 = addBoundCheckBox("DBCheckBox1", "aktív?", {464, 4}, u, "Aktiv", alt);
+    DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "tag neve", {12, 36, 353, 24}, u, "Ugyfel_nev", alt);
+    auto *tipusNev = addBound<BoundLineEdit>("DBEdit4", "típus", {372, 36, 129, 21}, u, "tipus_nev", alt);
+    auto *btnUgyfelValaszt = addButton("btnUgyfelValaszt", {}, {504, 36, 25, 21}, alt);
+    DBEdit3 = addBound<BoundLineEdit>("DBEdit3", "sorszám", {12, 84, 93, 24}, u, "Sorszam", alt);
+    auto *DBEdit11 = addBound<BoundLineEdit>("DBEdit11", "szig.sz.", {112, 84, 101, 21}, u, "Szigszam", alt);
+    auto *DBEdit7 = addBound<BoundLineEdit>("DBEdit7", "telefon", {220, 84, 145, 21}, u, "Telefon", alt);
+    auto *DBEdit6 = addBound<BoundLineEdit>("DBEdit6", {}, {372, 84, 157, 21}, u, "torvkep", alt);
+    auto *DBEdit5 = addBound<BoundLineEdit>("DBEdit5", "szül.hely", {12, 128, 181, 21}, u, "Szulhely", alt);
+    Dat_szul = addControl<BoundDateEdit>("Dat_szul", "szül.dat.", {200, 128, 125, 21}, alt);
+    auto *DBEdit19 = addBound<BoundLineEdit>("DBEdit19", {}, {332, 128, 197, 21}, u, "anya", alt);
+    DBEdit8 = addBound<BoundLineEdit>("DBEdit8", "irsz.", {12, 172, 53, 21}, u, "Cim_irsz", alt);
+    auto *DBEdit9 = addBound<BoundLineEdit>("DBEdit9", "város", {72, 172, 100, 21}, u, "Cim_varos", alt);
+    auto *DBEdit10 = addBound<BoundLineEdit>("DBEdit10", "cím", {180, 172, 349, 21}, u, "Cim_cim", alt);
+    auto *DBEdit12 =
+        addBound<BoundLineEdit>("DBEdit12", "horg.ig.sz", {12, 216, 145, 24}, u, "Horgigszam", alt);
+    auto *DBEdit1 =
+        addBound<BoundLineEdit>("DBEdit1", "horg.vizsga", {164, 216, 137, 21}, u, "Horgvizsga", alt);
+    auto *DBEdit13 =
+        addBound<BoundLineEdit>("DBEdit13", "állami horgászjegy", {308, 216, 221, 21}, u, "Horgaszjegy", alt);
+    auto *DBEdit14 = addBound<BoundLineEdit>("DBEdit14", "ter.eng", {12, 260, 197, 21}, u, "Tereng", alt);
+    auto *DBEdit20 = addBound<BoundLineEdit>("DBEdit20", {}, {220, 260, 309, 21}, u, "taglap", alt);
+    auto *DBEdit21 = addBound<BoundLineEdit>("DBEdit21", {}, {12, 304, 169, 21}, u, "csonak", alt);
+    auto *DBEdit15 = addBound<BoundLineEdit>("DBEdit15", {}, {188, 304, 185, 21}, u, "horgaszhely", alt);
+    auto *DBEdit16 =
+        addBound<BoundLineEdit>("DBEdit16", "horgászhely m2", {380, 304, 149, 21}, u, "horgaszhelym2", alt);
+    Dat_tag = addControl<BoundDateEdit>("Dat_tag", "tagság dat.", {12, 348, 121, 21}, alt);
+    Dat_belep = addControl<BoundDateEdit>("Dat_belep", "belép.dat.", {140, 348, 133, 21}, alt);
+    auto *DBEdit17 =
+        addBound<BoundLineEdit>("DBEdit17", "kilép.dat", {280, 348, 105, 21}, u, "Dat_kilep", alt);
+    auto *BitBtn1 = addButton("BitBtn1", {}, {388, 348, 25, 21}, alt);
+    auto *DBEdit22 = addBound<BoundLineEdit>("DBEdit22", {}, {12, 392, 121, 21}, u, "fognaplo", alt);
+    auto *DBEdit18 =
+        addBound<BoundLineEdit>("DBEdit18", "kizáró hat.", {140, 392, 273, 21}, u, "Kizarohat", alt);
+    auto *DBCheckBox2 =
+        addBoundCheckBox("DBCheckBox2", "Fogási naplót leadta?", {12, 424}, u, "fognaplead", alt);
+    auto *DBCheckBox3 =
+        addBoundCheckBox("DBCheckBox3", "Könyv.véd.napon megjelent?", {236, 424}, u, "korvednap", alt);
+    // The free fields m1 ... m6; their captions come from the settings on show.
+    const std::pair<QWidget *, const char *> szabad[6] = {
+        {DBEdit19, "anyja neve"},   {DBEdit20, "MOHOSZ tagsági lap"}, {DBEdit21, "csónakkikötő"},
+        {DBEdit22, "fogási napló"}, {DBEdit6, "törvényes képviselő"}, {DBEdit15, "horgászhely"}};
+    for (int i = 0; i < 6; ++i)
+        m_caption[i] = addCaption(QStringLiteral("m%1").arg(i + 1), szabad[i].second, szabad[i].first);
+
+    for (BoundLineEdit *e : {DBEdit2, DBEdit3, DBEdit12})
+        e->setFont(nagyBetu());
+    for (BoundLineEdit *e : {DBEdit11, DBEdit12, DBEdit1, DBEdit13, DBEdit14, DBEdit20, DBEdit21, DBEdit15})
+        e->setUpperCase(true);
+    for (QCheckBox *c : {DBCheckBox1, DBCheckBox2, DBCheckBox3})
+        c->setLayoutDirection(Qt::RightToLeft); // the captions at the left of the boxes
+    // The date pickers are not bound: they reach the record only on OK.
+    for (BoundDateEdit *d : {Dat_szul, Dat_tag, Dat_belep})
+        d->setCalendarPopup(false);
     tipusNev->setReadOnly(true);
     tipusNev->setFocusPolicy(Qt::ClickFocus);
     QPalette p = tipusNev->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     tipusNev->setPalette(p);
-    auto *btnUgyfelValaszt = kepGomb(alt, "btnUgyfelValaszt", 504, 36, QStyle::SP_FileDialogListView);
-
-    DBEdit3 = mezo(alt, u, "DBEdit3", 12, 84, 93, "Sorszam", Nagy);
-    auto *DBEdit11 = mezo(alt, u, "DBEdit11", 112, 84, 101, "Szigszam", Nagybetus);
-    auto *DBEdit7 = mezo(alt, u, "DBEdit7", 220, 84, 145, "Telefon");
-    auto *DBEdit6 = mezo(alt, u, "DBEdit6", 372, 84, 157, "torvkep");
-    auto *DBCheckBox1 = jelolo(alt, u, "DBCheckBox1", 464, 4, QStringLiteral("aktív?"), "Aktiv");
-    auto *DBEdit5 = mezo(alt, u, "DBEdit5", 12, 128, 181, "Szulhely");
-    Dat_szul = datum(alt, "Dat_szul", 200, 128, 125);
-    auto *DBEdit19 = mezo(alt, u, "DBEdit19", 332, 128, 197, "anya");
-    DBEdit8 = mezo(alt, u, "DBEdit8", 12, 172, 53, "Cim_irsz");
-    auto *DBEdit9 = mezo(alt, u, "DBEdit9", 72, 172, 100, "Cim_varos");
-    auto *DBEdit10 = mezo(alt, u, "DBEdit10", 180, 172, 349, "Cim_cim");
-    auto *DBEdit12 = mezo(alt, u, "DBEdit12", 12, 216, 145, "Horgigszam", Nagy | Nagybetus);
-    auto *DBEdit1 = mezo(alt, u, "DBEdit1", 164, 216, 137, "Horgvizsga", Nagybetus);
-    auto *DBEdit13 = mezo(alt, u, "DBEdit13", 308, 216, 221, "Horgaszjegy", Nagybetus);
-    auto *DBEdit14 = mezo(alt, u, "DBEdit14", 12, 260, 197, "Tereng", Nagybetus);
-    auto *DBEdit20 = mezo(alt, u, "DBEdit20", 220, 260, 309, "taglap", Nagybetus);
-    auto *DBEdit21 = mezo(alt, u, "DBEdit21", 12, 304, 169, "csonak", Nagybetus);
-    auto *DBEdit15 = mezo(alt, u, "DBEdit15", 188, 304, 185, "horgaszhely", Nagybetus);
-    auto *DBEdit16 = mezo(alt, u, "DBEdit16", 380, 304, 149, "horgaszhelym2");
-    Dat_tag = datum(alt, "Dat_tag", 12, 348, 121);
-    Dat_belep = datum(alt, "Dat_belep", 140, 348, 133);
-    auto *DBEdit17 = mezo(alt, u, "DBEdit17", 280, 348, 105, "Dat_kilep");
+    btnUgyfelValaszt->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    for (QPushButton *b : {btnUgyfelValaszt, BitBtn1})
+        b->setIconSize(QSize(14, 14));
     // Every digit of the short date has its place; the separators are typed over.
     QString maszk = QString::fromLatin1(Formats::ShortDate);
     maszk.replace(QRegularExpression(QStringLiteral("[yMd]")), QStringLiteral("0"));
     DBEdit17->setInputMask(maszk + QStringLiteral(";_"));
-    auto *BitBtn1 = kepGomb(alt, "BitBtn1", 388, 348, QStyle::SP_LineEditClearButton);
-    auto *DBEdit22 = mezo(alt, u, "DBEdit22", 12, 392, 121, "fognaplo");
-    auto *DBEdit18 = mezo(alt, u, "DBEdit18", 140, 392, 273, "Kizarohat");
-    auto *DBCheckBox2 =
-        jelolo(alt, u, "DBCheckBox2", 12, 424, QStringLiteral("Fogási naplót leadta?"), "fognaplead");
-    auto *DBCheckBox3 =
-        jelolo(alt, u, "DBCheckBox3", 236, 424, QStringLiteral("Könyv.véd.napon megjelent?"), "korvednap");
-
-    felirat(alt, QStringLiteral("tag neve"), DBEdit2);
-    felirat(alt, QStringLiteral("típus"), tipusNev);
-    felirat(alt, QStringLiteral("sorszám"), DBEdit3);
-    felirat(alt, QStringLiteral("szig.sz."), DBEdit11);
-    felirat(alt, QStringLiteral("telefon"), DBEdit7);
-    felirat(alt, QStringLiteral("szül.hely"), DBEdit5);
-    felirat(alt, QStringLiteral("szül.dat."), Dat_szul);
-    felirat(alt, QStringLiteral("irsz."), DBEdit8);
-    felirat(alt, QStringLiteral("város"), DBEdit9);
-    felirat(alt, QStringLiteral("cím"), DBEdit10);
-    felirat(alt, QStringLiteral("horg.ig.sz"), DBEdit12);
-    felirat(alt, QStringLiteral("horg.vizsga"), DBEdit1);
-    felirat(alt, QStringLiteral("állami horgászjegy"), DBEdit13);
-    felirat(alt, QStringLiteral("ter.eng"), DBEdit14);
-    felirat(alt, QStringLiteral("horgászhely m2"), DBEdit16);
-    felirat(alt, QStringLiteral("tagság dat."), Dat_tag);
-    felirat(alt, QStringLiteral("belép.dat."), Dat_belep);
-    felirat(alt, QStringLiteral("kilép.dat"), DBEdit17);
-    felirat(alt, QStringLiteral("kizáró hat."), DBEdit18);
-    // The free fields m1 ... m6; their captions come from the settings on show.
-    const std::pair<QWidget *, const char *> szabad[6] = {
-        {DBEdit19, "anyja neve"},   {DBEdit20, "MOHOSZ tagsági lap"}, {DBEdit21, "csónakkikötő"},
-        {DBEdit22, "fogási napló"}, {DBEdit6, "törvényes képviselő"}, {DBEdit15, "horgászhely"}};
-    for (int i = 0; i < 6; ++i) {
-        m_caption[i] = felirat(alt, QString::fromUtf8(szabad[i].second), szabad[i].first);
-        m_caption[i]->setObjectName(QStringLiteral("m%1").arg(i + 1));
-    }
 
     auto *Image1 = new QLabel(alt);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -209,18 +151,12 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
 
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {368, 496, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {456, 496, 75, 25});
-    // No default button: Enter moves on or presses the focused button.
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
 
-    QWidget *const sorrend[] = {
-        DBEdit2, btnUgyfelValaszt, DBEdit3,  DBEdit11, DBEdit7,  DBEdit6,     DBCheckBox1,
-        DBEdit5, Dat_szul,         DBEdit19, DBEdit8,  DBEdit9,  DBEdit10,    DBEdit12,
-        DBEdit1, DBEdit13,         DBEdit14, DBEdit20, DBEdit21, DBEdit15,    DBEdit16,
-        Dat_tag, Dat_belep,        DBEdit17, DBEdit22, DBEdit18, DBCheckBox2, DBCheckBox3,
-        BitBtn1, Button1,          Button2,  lapok,    DBMemo1};
-    for (size_t i = 1; i < std::size(sorrend); ++i)
-        setTabOrder(sorrend[i - 1], sorrend[i]);
+    setTabOrder({DBEdit2, btnUgyfelValaszt, DBEdit3,  DBEdit11, DBEdit7,  DBEdit6,     DBCheckBox1,
+                 DBEdit5, Dat_szul,         DBEdit19, DBEdit8,  DBEdit9,  DBEdit10,    DBEdit12,
+                 DBEdit1, DBEdit13,         DBEdit14, DBEdit20, DBEdit21, DBEdit15,    DBEdit16,
+                 Dat_tag, Dat_belep,        DBEdit17, DBEdit22, DBEdit18, DBCheckBox2, DBCheckBox3,
+                 BitBtn1, Button1,          Button2,  lapok,    DBMemo1});
 
     DBEdit8->installEventFilter(this);
     connect(btnUgyfelValaszt, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::TipusValasztas));

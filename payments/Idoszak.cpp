@@ -62,16 +62,6 @@ QPixmap naptarKep()
     return kep;
 }
 
-QDateEdit *datumValaszto(const char *name, QWidget *parent, int top)
-{
-    auto *e = new QDateEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setDisplayFormat(QString::fromLatin1(Formats::ShortDate));
-    e->setCalendarPopup(true);
-    e->setGeometry(18, top, 205, 21);
-    return e;
-}
-
 } // namespace
 
 Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
@@ -83,8 +73,12 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
     auto *idoszak = new QGroupBox(QStringLiteral("Időszak"), this);
     idoszak->setObjectName("GroupBox1");
     idoszak->setGeometry(8, 8, 242, 82);
-    eAlso = datumValaszto("eAlso", idoszak, 22);
-    eFelso = datumValaszto("eFelso", idoszak, 50);
+    eAlso = addControl<QDateEdit>("eAlso", {}, {18, 22, 205, 21}, idoszak);
+    eFelso = addControl<QDateEdit>("eFelso", {}, {18, 50, 205, 21}, idoszak);
+    for (QDateEdit *e : {eAlso, eFelso}) {
+        e->setDisplayFormat(QString::fromLatin1(Formats::ShortDate));
+        e->setCalendarPopup(true);
+    }
 
     auto *intervallum = new QGroupBox(QStringLiteral("Intervallum"), this);
     intervallum->setObjectName("GroupBox2");
@@ -106,13 +100,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {94, 264, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {175, 264, 75, 25});
 
-    setTabOrder(eAlso, eFelso);
-    setTabOrder(eFelso, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, Button5);
-    setTabOrder(Button5, Button6);
+    setTabOrder({eAlso, eFelso, Button1, Button2, Button3, Button4, Button5, Button6});
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,7 +8,6 @@
 #include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -70,44 +69,24 @@ Tfrm_TorzsFiztip_Szerkeszt::Tfrm_TorzsFiztip_Szerkeszt(DataSet *fiztip, QWidget 
     setFixedSize(276, 189);
     setFont(QFont("Tahoma"));
 
-    auto cimke = [this](const char *name, const QString &text, const QRect &geometry, QWidget *buddy) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(geometry);
-        l->setBuddy(buddy);
-    };
-    auto mezo = [this, fiztip](const char *name, const char *field, const QRect &geometry) {
-        auto *e = new BoundLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(geometry);
-        e->bind(fiztip, QLatin1String(field));
-        return e;
-    };
-    auto *DBEdit1 = mezo("DBEdit1", "fiztip_nev", {16, 26, 245, 21});
-    auto *DBEdit2 = mezo("DBEdit2", "ido", {16, 72, 93, 21});
-    auto *DBEdit3 = mezo("DBEdit3", "osszeg", {124, 68, 137, 25});
+    DataSet *f = fiztip;
+    auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", {}, {16, 26, 245, 21}, f, "fiztip_nev");
+    auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", {}, {16, 72, 93, 21}, f, "ido");
+    auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", {}, {124, 68, 137, 25}, f, "osszeg");
     QFont osszegBetu("Arial");
     osszegBetu.setPixelSize(15);
     osszegBetu.setBold(true);
     DBEdit3->setFont(osszegBetu);
     DBEdit2->setAlignment(Qt::AlignRight);
     DBEdit3->setAlignment(Qt::AlignRight);
-    cimke("Label1", QStringLiteral("jogcím"), {16, 8, 200, 16}, DBEdit1);
-    cimke("Label2", QStringLiteral("időtartam"), {16, 52, 93, 16}, DBEdit2);
-    cimke("Label3", QStringLiteral("összeg"), {124, 52, 137, 16}, DBEdit3);
-
-    auto *DBCheckBox1 = new BoundCheckBox(QStringLiteral("Éves díj? (tárgyévre)"), this);
-    DBCheckBox1->setObjectName("DBCheckBox1");
-    DBCheckBox1->setGeometry(16, 110, 245, 19);
-    DBCheckBox1->bind(fiztip, "eves");
+    addCaption("Label1", "jogcím", DBEdit1, {16, 8, 200, 16});
+    addCaption("Label2", "időtartam", DBEdit2, {16, 52, 93, 16});
+    addCaption("Label3", "összeg", DBEdit3, {124, 52, 137, 16});
+    auto *DBCheckBox1 = addBoundCheckBox("DBCheckBox1", "Éves díj? (tárgyévre)", {16, 110}, f, "eves");
 
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {105, 150, 75, 25});
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {186, 150, 75, 25});
-    setTabOrder(DBEdit1, DBEdit2);
-    setTabOrder(DBEdit2, DBEdit3);
-    setTabOrder(DBEdit3, DBCheckBox1);
-    setTabOrder(DBCheckBox1, btnOK);
-    setTabOrder(btnOK, btnMegsem);
+    setTabOrder({DBEdit1, DBEdit2, DBEdit3, DBCheckBox1, btnOK, btnMegsem});
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsFiztip_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);

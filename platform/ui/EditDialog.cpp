@@ -1,14 +1,16 @@
 #include "platform/ui/EditDialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "foundation/Beall.h"
 #include "foundation/Error.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
-#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/BoundControls.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/MessageBoxes.h"
 
 #include <QShowEvent>
 
@@ -71,6 +73,40 @@ bool postAfterDialog(DataSet &ds, QWidget *owner, const std::function<bool()> &s
     }
     ds.cancel();
     return false;
+}
+
+void EditDialog::place(QWidget *w, const QString &name, const QString &caption, const QRect &geometry)
+{
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    if (!caption.isEmpty())
+        addCaption({}, caption, w);
+}
+
+BoundCheckBox *EditDialog::addBoundCheckBox(const QString &name, const QString &caption, const QPoint &pos,
+                                            DataSet *ds, const QString &field, QWidget *parent)
+{
+    auto *c = new BoundCheckBox(caption, parent ? parent : this);
+    c->setObjectName(name);
+    c->move(pos);
+    c->bind(ds, field);
+    return c;
+}
+
+QLabel *EditDialog::addCaption(const QString &name, const QString &caption, QWidget *buddy,
+                               const QRect &geometry)
+{
+    auto *l = new QLabel(caption, buddy->parentWidget());
+    l->setObjectName(name);
+    l->setGeometry(geometry.isNull() ? QRect(buddy->x(), buddy->y() - 16, buddy->width(), 16) : geometry);
+    l->setBuddy(buddy);
+    return l;
+}
+
+void EditDialog::setTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    for (size_t i = 1; i < widgets.size(); ++i)
+        QDialog::setTabOrder(widgets.begin()[i - 1], widgets.begin()[i]);
 }
 
 bool EditDialog::postRow(DataSet &ds)
