@@ -44,13 +44,6 @@ template <class T> void amikor(std::function<void(T *)> act)
     QTimer::singleShot(0, *poll);
 }
 
-// Types text key by key; QTest::keyClicks takes Latin-1 only.
-void gepel(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The off-screen platform has no window manager to give the list the activation
 // back when the edit dialog closes; the window's shortcuts need it.
 void backToTheList(QWidget *w)
@@ -71,13 +64,6 @@ QStringList lathatoFeliratok(const QList<QAction *> &actions)
         if (a->isVisible())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
-}
-
-void duplaKatt(ListWindow *w, int row)
-{
-    const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
-    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 struct Valasz {
@@ -262,7 +248,7 @@ private slots:
             else if (how == "Elfogad")
                 QTest::mouseClick(gomb(w, w->aElfogad()), Qt::LeftButton);
             else
-                duplaKatt(w, 1); // the second row
+                doubleClickCell(w->grid(), 1); // the second row
         });
         QCOMPARE(openedOn, opensOn);
         QCOMPARE(v.result, result);
@@ -321,7 +307,7 @@ private slots:
                 shown << nev->text() << d->findChild<QLineEdit *>("DBEdit2")->text()
                       << d->findChild<QLineEdit *>("DBEdit3")->text()
                       << (d->findChild<QCheckBox *>("DBCheckBox1")->isChecked() ? "I" : "N");
-                gepel(nev, QStringLiteral("Horgászjegy"));
+                typeText(nev, QStringLiteral("Horgászjegy"));
                 QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
             });
             QTest::keyClick(w->grid(), Qt::Key_Insert);
@@ -357,10 +343,10 @@ private slots:
                 order << QApplication::focusWidget()->objectName();
                 press(Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                gepel(QApplication::focusWidget(), "45");
+                typeText(QApplication::focusWidget(), "45");
                 press(Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                gepel(QApplication::focusWidget(), "4000");
+                typeText(QApplication::focusWidget(), "4000");
                 press(Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // ticks the annual box
                 press(Qt::Key_Return);
@@ -400,7 +386,7 @@ private slots:
                                    .toString();
         const Valasz v = valaszt(1, true, [&](Tfrm_TorzsFiztip *w) {
             amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                gepel(d->findChild<QLineEdit *>("DBEdit1"), "xyz");
+                typeText(d->findChild<QLineEdit *>("DBEdit1"), "xyz");
                 d->findChild<QCheckBox *>("DBCheckBox1")->click();
                 if (how == "Mégsem")
                     QTest::mouseClick(d->findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
@@ -457,13 +443,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *nev = d.findChild<QLineEdit *>("DBEdit1");
         nev->selectAll();
-        gepel(nev, "Éves engedély");
+        typeText(nev, "Éves engedély");
         if (fault == "deleted")
             Db::exec("DELETE FROM fiztip WHERE fiztip = 2");
         else if (fault == "long name")
             fiztip.setValue("fiztip_nev", QString(26, QChar(u'ő')));
         else
-            gepel(d.findChild<QLineEdit *>("DBEdit3"), "5000000000");
+            typeText(d.findChild<QLineEdit *>("DBEdit3"), "5000000000");
         const DataSet::State state = fiztip.state();
         const QString typedName = fiztip.value("fiztip_nev").toString();
 
@@ -487,7 +473,7 @@ private slots:
             fiztip.setValue("fiztip_nev", QStringLiteral("Éves engedély"));
         else {
             d.findChild<QLineEdit *>("DBEdit3")->selectAll();
-            gepel(d.findChild<QLineEdit *>("DBEdit3"), "50000");
+            typeText(d.findChild<QLineEdit *>("DBEdit3"), "50000");
         }
         QTest::mouseClick(d.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         QCOMPARE(MessageBoxHook::shown().size(), 1);

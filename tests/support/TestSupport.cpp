@@ -2,7 +2,6 @@
 
 #include "foundation/Folders.h"
 #include "platform/db/DataFolder.h"
-#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/ListWindow.h"
 
@@ -56,6 +55,13 @@ bool driveModal(const std::function<void()> &call, const std::function<void(QDia
     return closed;
 }
 
+void doubleClickCell(QAbstractItemView *view, int row, int column)
+{
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 CapturedReports::CapturedReports()
 {
     ReportOutputHook::set([this](const ReportDocument &d, ReportOutputMode m) {
@@ -94,11 +100,8 @@ void closeListWindow(ListWindow *w, CloseBy way, int row)
     case CloseBy::CloseBox:
         w->close();
         break;
-    case CloseBy::DoubleClick: {
-        const QPoint at = w->grid()->visualRect(w->model()->index(row, 0)).center();
-        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+    case CloseBy::DoubleClick:
+        doubleClickCell(w->grid(), row);
         break;
-    }
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class ListWindow;
+class QAbstractItemView;
 class QDialog;
 class QWidget;
 
@@ -34,6 +35,10 @@ private:
 // soon as it is the active window. True when act closed the dialog; one that act
 // left open is rejected then, so a test never waits for a click.
 bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act);
+
+// Clicks the cell at row and column of view, then double-clicks it, as a user
+// picks a row.
+void doubleClickCell(QAbstractItemView *view, int row, int column = 0);
 
 // While it lives, the documents that reports send to the preview or the
 // printer are kept here instead of being shown or printed.
