@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -35,24 +36,46 @@ void typeText(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+namespace {
+
+// Runs call and meanwhile act on the modal dialogs it shows, as each becomes the
+// active window; only on the first when once. Gives how many were acted on.
+int drive(const std::function<void()> &call, bool once, const std::function<void(QDialog *)> &act)
 {
-    bool acted = false, closed = false;
+    int count = 0;
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (acted || !dlg || !dlg->isActiveWindow())
+        if (!dlg || dlg == before || !dlg->isActiveWindow())
             return;
-        acted = true;
-        timer.stop();
+        ++count;
+        if (once)
+            timer.stop();
         act(dlg);
-        closed = !dlg->isVisible();
-        if (!closed)
+        if (dlg->isVisible())
             dlg->reject();
     });
     timer.start(10);
     call();
+    return count;
+}
+
+} // namespace
+
+bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+{
+    bool closed = false;
+    drive(call, true, [&](QDialog *dlg) {
+        act(dlg);
+        closed = !dlg->isVisible();
+    });
     return closed;
+}
+
+int driveModals(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+{
+    return drive(call, false, act);
 }
 
 void doubleClickCell(QAbstractItemView *view, int row, int column)
