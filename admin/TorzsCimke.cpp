@@ -50,11 +50,11 @@ Tfrm_TorzsCimke_Szerkeszt::Tfrm_TorzsCimke_Szerkeszt(DataSet *cimke, QWidget *pa
     DataSet *c = cimke;
     auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", "címke", {12, 28, 265, 21}, c, "cimke");
     auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "felső margó", {12, 72, 125, 21}, c, "felsomargo");
-    auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {108, 152, 75, 25});
-    auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {192, 152, 75, 25});
     auto *DBEdit4 = addBound<BoundLineEdit>("DBEdit4", "szélső margó", {152, 72, 125, 21}, c, "szelsomargo");
     auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", "címke magasság", {12, 116, 125, 21}, c, "cimkemagas");
     auto *DBEdit5 = addBound<BoundLineEdit>("DBEdit5", "oszlopok száma", {152, 116, 125, 21}, c, "oszlop");
+    auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {108, 152, 75, 25});
+    auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {192, 152, 75, 25});
     // The buttons come between the top margin and the side margin.
     setTabOrder({DBEdit1, DBEdit2, btnOK, btnMegsem, DBEdit4, DBEdit3, DBEdit5});
 

@@ -31,8 +31,7 @@ void retype(QLineEdit *e, const QString &text)
 {
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    typeText(e, text);
 }
 
 void close(QDialog *d, Close how)
@@ -293,7 +292,7 @@ private slots:
                                d->findChild<QPushButton *>("BitBtn1")->click();
                                after = edit->text();
                                edit->end(false);
-                               QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, "x", Qt::NoModifier);
+                               typeText(edit, "x");
                                afterTyping = edit->text();
                                close(d, Close::Ok);
                            }));

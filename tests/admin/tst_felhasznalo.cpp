@@ -154,11 +154,8 @@ private slots:
                     QTest::keyClick(grid, Qt::Key_F2);
                 else if (how == "enter")
                     QTest::keyClick(grid, Qt::Key_Return);
-                else {
-                    const QPoint at = m_w->grid()->visualRect(m_w->model()->index(0, 1)).center();
-                    QTest::mouseClick(m_w->grid()->viewport(), Qt::LeftButton, {}, at);
-                    QTest::mouseDClick(m_w->grid()->viewport(), Qt::LeftButton, {}, at);
-                }
+                else
+                    doubleClickCell(m_w->grid(), 0, 1);
             },
             [&](QDialog *dlg) {
                 QVERIFY(qobject_cast<Tfrm_FelhasznaloSzerkeszt *>(dlg));

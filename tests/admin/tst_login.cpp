@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -30,31 +29,22 @@ QString jelszo(const QString &user)
     return Db::scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = ?", {user}).toString();
 }
 
-// Answers the next input dialogs in turn: a text is typed and OK pressed, a
-// null text presses Mégsem. Sets *asked to the number of dialogs that came.
-// The answering ends with owner.
-void answerInputs(QObject *owner, const QStringList &answers, int *asked)
+// Presses the password change button of login and answers the input dialogs
+// that come in turn: a text is typed and OK pressed, a null text (or none left)
+// presses Mégsem. Gives how many came.
+int answerInputs(Tfrm_Login *login, const QStringList &answers)
 {
-    *asked = 0;
-    QTimer *t = new QTimer(owner);
-    auto remaining = std::make_shared<QStringList>(answers);
-    QObject::connect(t, &QTimer::timeout, [t, remaining, asked] {
-        QWidget *w = QApplication::activeModalWidget();
-        auto *edit = w ? w->findChild<QLineEdit *>("edtErtek") : nullptr;
-        if (!edit)
-            return;
-        ++*asked;
-        const QString answer = remaining->takeFirst();
-        if (answer.isNull()) {
-            w->findChild<QPushButton *>("btnMegsem")->click();
-        } else {
-            edit->setText(answer);
-            w->findChild<QPushButton *>("btnOK")->click();
-        }
-        if (remaining->isEmpty())
-            t->deleteLater();
-    });
-    t->start(20);
+    int asked = 0;
+    return driveModals([login] { login->findChild<QPushButton *>("btnUjJelszo")->click(); },
+                       [&](QDialog *w) {
+                           const QString answer = answers.value(asked++);
+                           if (answer.isNull()) {
+                               w->findChild<QPushButton *>("btnMegsem")->click();
+                           } else {
+                               w->findChild<QLineEdit *>("edtErtek")->setText(answer);
+                               w->findChild<QPushButton *>("btnOK")->click();
+                           }
+                       });
 }
 
 } // namespace
@@ -166,9 +156,7 @@ void TestLogin::cancelEndsWithoutLogin()
 void TestLogin::passwordChange()
 {
     type("rendszergazda", DataFolder::DefaultPassword);
-    int asked = 0;
-    answerInputs(m_dlg.get(), {"ujjelszo1234", "ujjelszo1234"}, &asked);
-    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
+    const int asked = answerInputs(m_dlg.get(), {"ujjelszo1234", "ujjelszo1234"});
     QCOMPARE(asked, 2);
     QCOMPARE(jelszo("rendszergazda"), QString("ujjelszo12"));  // the first 10 characters
     QCOMPARE(MessageBoxHook::shown().size(), 1);
@@ -187,9 +175,7 @@ void TestLogin::passwordChange()
 void TestLogin::passwordChangeWithWrongPassword()
 {
     type("rendszergazda", "rossz");
-    int asked = 0;
-    answerInputs(m_dlg.get(), {"x", "x"}, &asked);
-    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
+    const int asked = answerInputs(m_dlg.get(), {"x", "x"});
     QTest::qWait(100);
     QCOMPARE(asked, 0);
     QCOMPARE(MessageBoxHook::shown().size(), 1);
@@ -201,9 +187,7 @@ void TestLogin::passwordChangeWithWrongPassword()
 void TestLogin::passwordChangeMismatch()
 {
     type("rendszergazda", DataFolder::DefaultPassword);
-    int asked = 0;
-    answerInputs(m_dlg.get(), {"egyik", "masik"}, &asked);
-    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
+    const int asked = answerInputs(m_dlg.get(), {"egyik", "masik"});
     QCOMPARE(asked, 2);
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("A megadott jelszavak nem egyezőek"));
@@ -213,9 +197,7 @@ void TestLogin::passwordChangeMismatch()
 void TestLogin::passwordChangeCancelled()
 {
     type("rendszergazda", DataFolder::DefaultPassword);
-    int asked = 0;
-    answerInputs(m_dlg.get(), {"uj", QString()}, &asked);
-    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
+    const int asked = answerInputs(m_dlg.get(), {"uj", QString()});
     QCOMPARE(asked, 2);
     QVERIFY(MessageBoxHook::shown().isEmpty());
     QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
@@ -225,10 +207,7 @@ void TestLogin::passwordChangeToEmptyRefused()
 {
     // An empty password could never be typed at the login: refused at once.
     type("rendszergazda", DataFolder::DefaultPassword);
-    int asked = 0;
-    answerInputs(m_dlg.get(), {"", "x"}, &asked);
-    m_dlg->findChild<QPushButton *>("btnUjJelszo")->click();
-    QCOMPARE(asked, 1);
+    QCOMPARE(answerInputs(m_dlg.get(), {"", "x"}), 1);
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("Az új jelszó nem lehet üres."));

@@ -25,27 +25,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Closes the next modal dialog with the given object name by clicking the
-// button named `button`, after `before` ran with the dialog.
-void whenModal(const QString &name, const QString &button, std::function<void(QWidget *)> before = {})
-{
-    auto *t = new QTimer(qApp);
-    QObject::connect(t, &QTimer::timeout, [t, name, button, before] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != name)
-            return;
-        t->stop();
-        t->deleteLater();
-        if (before)
-            before(w);
-        w->findChild<QPushButton *>(button)->click();
-    });
-    t->start(10);
-}
 
 int count(const QString &sql)
 {
@@ -136,8 +117,11 @@ void TestMain::cleanup()
 void TestMain::newMemberStoresPresets()
 {
     Beall().AlapVaros = "Szeged"; // the settings dialog changes it during the run
-    whenModal("frm_Szerkeszt", "Button1", [](QWidget *w) { typeName(w, "Új Tag"); });
-    m_main->parancs("aUj")->trigger();
+    driveModal([this] { m_main->parancs("aUj")->trigger(); },
+               [](QDialog *w) {
+                   typeName(w, "Új Tag");
+                   w->findChild<QPushButton *>("Button1")->click();
+               });
     Db::Statement st("SELECT Ugyfel, Sorszam, Cim_varos, Dat_szul, Dat_tag, Dat_belep, Aktiv FROM ugyfel "
                      "WHERE Ugyfel_nev = 'Új Tag'");
     QVERIFY(st.step());
@@ -155,8 +139,11 @@ void TestMain::newMemberStoresPresets()
 
 void TestMain::newMemberCancelledStoresNothing()
 {
-    whenModal("frm_Szerkeszt", "Button2", [](QWidget *w) { typeName(w, "Senki"); });
-    m_main->parancs("aUj")->trigger();
+    driveModal([this] { m_main->parancs("aUj")->trigger(); },
+               [](QDialog *w) {
+                   typeName(w, "Senki");
+                   w->findChild<QPushButton *>("Button2")->click();
+               });
     QCOMPARE(count("SELECT count(*) FROM ugyfel"), 5);
     QCOMPARE(m_main->ugyfel()->state(), DataSet::State::Browse);
 }
@@ -174,16 +161,20 @@ void TestMain::refusedPostShowsTheDialogAgain()
     // Another workstation takes the same key while the dialog is open; the
     // dialog comes back with what the user typed and the message shown.
     QString again;
-    whenModal("frm_Szerkeszt", "Button1", [&](QWidget *w) {
-        typeName(w, "Második");
-        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (6, 'Első')");
-        whenModal("frm_Szerkeszt", cancelled ? "Button2" : "Button1", [&](QWidget *w2) {
-            again = w2->findChild<QLineEdit *>("DBEdit2")->text();
-            if (!cancelled) // the other workstation's member is gone again
-                Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 6");
-        });
-    });
-    m_main->parancs("aUj")->trigger();
+    const int shown = driveModals([this] { m_main->parancs("aUj")->trigger(); },
+                                  [&](QDialog *w) {
+                                      if (again.isNull() && MessageBoxHook::shown().isEmpty()) {
+                                          typeName(w, "Második");
+                                          Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (6, 'Első')");
+                                          w->findChild<QPushButton *>("Button1")->click();
+                                          return;
+                                      }
+                                      again = w->findChild<QLineEdit *>("DBEdit2")->text();
+                                      if (!cancelled) // the other workstation's member is gone again
+                                          Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 6");
+                                      w->findChild<QPushButton *>(cancelled ? "Button2" : "Button1")->click();
+                                  });
+    QCOMPARE(shown, 2);
     QCOMPARE(again, QString("Második"));
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
@@ -221,8 +212,11 @@ void TestMain::typeRenamedInItsWindowShowsAtOnce()
 void TestMain::editAndDelete()
 {
     QVERIFY(m_main->UgyfelPozicional(3));
-    whenModal("frm_Szerkeszt", "Button1", [](QWidget *w) { typeName(w, "Tóth Edit"); });
-    m_main->parancs("aSzerkeszt")->trigger();
+    driveModal([this] { m_main->parancs("aSzerkeszt")->trigger(); },
+               [](QDialog *w) {
+                   typeName(w, "Tóth Edit");
+                   w->findChild<QPushButton *>("Button1")->click();
+               });
     QCOMPARE(Db::scalar("SELECT Ugyfel_nev FROM ugyfel WHERE Ugyfel = 3").toString(), QString("Tóth Edit"));
 
     MessageBoxHook::expect(QMessageBox::No);
@@ -308,18 +302,12 @@ void TestMain::jumpTabTriesTheNextLetters()
 void TestMain::typeFilter()
 {
     // The chooser opens in accept mode; the second type by name is accepted.
-    auto *t = new QTimer(this);
-    connect(t, &QTimer::timeout, this, [t] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != "frm_TorzsMe")
-            return;
-        t->stop();
-        auto *ds = w->findChild<DataSet *>();
-        ds->locate("Tipus", 2);
-        w->findChild<QAction *>("aElfogad")->trigger();
-    });
-    t->start(10);
-    m_main->parancs("aSzur")->trigger();
+    driveModal([this] { m_main->parancs("aSzur")->trigger(); },
+               [](QDialog *w) {
+                   auto *ds = w->findChild<DataSet *>();
+                   ds->locate("Tipus", 2);
+                   w->findChild<QAction *>("aElfogad")->trigger();
+               });
     QCOMPARE(m_main->tipusSzuro(), 2);
     QVERIFY(m_main->parancs("aSzur")->isChecked());
     QCOMPARE(m_main->ugyfel()->recordCount(), 2);
@@ -463,18 +451,21 @@ void TestMain::exportShortcutsFromTheSearchBox()
     box->setFocus();
     QString proposed;
     int fields = 0;
-    whenModal("frm_Hatarolt", "Button2", [&](QWidget *d) {
-        proposed = d->findChild<QLineEdit *>("Edit1")->text();
-        fields = d->findChild<QListWidget *>("CheckListBox1")->count();
-    });
-    QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+    driveModal([box] { QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier); },
+               [&](QDialog *d) {
+                   proposed = d->findChild<QLineEdit *>("Edit1")->text();
+                   fields = d->findChild<QListWidget *>("CheckListBox1")->count();
+                   d->findChild<QPushButton *>("Button2")->click();
+               });
     QCOMPARE(proposed, QString("Teljes lista.csv"));
     QCOMPARE(fields, int(m_main->ugyfel()->columns().size()));
     QApplication::setActiveWindow(m_main.get()); // back from the dialog
     QTRY_VERIFY(m_main->isActiveWindow());
-    whenModal("frm_Grid2Html", "Button2",
-              [&](QWidget *d) { proposed = d->findChild<QLineEdit *>("Edit1")->text(); });
-    QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier);
+    driveModal([box] { QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier); },
+               [&](QDialog *d) {
+                   proposed = d->findChild<QLineEdit *>("Edit1")->text();
+                   d->findChild<QPushButton *>("Button2")->click();
+               });
     QCOMPARE(proposed, folders().dataRoot + "/teljes-lista.htm");
 }
 

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -92,16 +91,16 @@ void TestNevjegy::aboutOkCloses()
     QFETCH(bool, click);
     Tfrm_Nevjegy w;
     int result = -1;
-    QTimer::singleShot(0, &w, [&] {
-        auto *ok = w.findChild<QPushButton *>("btnOK");
-        QCOMPARE(ok->text(), QStringLiteral("OK"));
-        QVERIFY(ok->isDefault());
-        if (click)
-            ok->click();
-        else
-            QTest::keyClick(&w, Qt::Key_Return);
-    });
-    result = w.exec();
+    driveModal([&] { result = w.exec(); },
+               [&](QDialog *) {
+                   auto *ok = w.findChild<QPushButton *>("btnOK");
+                   QCOMPARE(ok->text(), QStringLiteral("OK"));
+                   QVERIFY(ok->isDefault());
+                   if (click)
+                       ok->click();
+                   else
+                       QTest::keyClick(&w, Qt::Key_Return);
+               });
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(!w.isVisible());
 }

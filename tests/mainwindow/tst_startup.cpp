@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -34,29 +33,19 @@ QString readIni()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Answers the login dialog when it comes: logs in with the default user, or
-// cancels. Counts the dialogs seen.
-struct LoginAnswer {
-    explicit LoginAnswer(bool login)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, login] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || w->objectName() != "frm_Login")
-                return;
-            ++seen;
-            if (login) {
-                w->findChild<QLineEdit *>("edtFelhasznalo")->setText(DataFolder::DefaultUser);
-                w->findChild<QLineEdit *>("edtJelszo")->setText(DataFolder::DefaultPassword);
-                w->findChild<QPushButton *>("btnOK")->click();
-            } else {
-                w->findChild<QPushButton *>("btnMegsem")->click();
-            }
-        });
-        timer.start(20);
-    }
-    QTimer timer;
-    int seen = 0;
-};
+// What the user does in the login dialog: logs in with the default user, or cancels.
+std::function<void(QDialog *)> answerLogin(bool login)
+{
+    return [login](QDialog *d) {
+        if (login) {
+            d->findChild<QLineEdit *>("edtFelhasznalo")->setText(DataFolder::DefaultUser);
+            d->findChild<QLineEdit *>("edtJelszo")->setText(DataFolder::DefaultPassword);
+            d->findChild<QPushButton *>("btnOK")->click();
+        } else {
+            d->findChild<QPushButton *>("btnMegsem")->click();
+        }
+    };
+}
 
 } // namespace
 
@@ -137,19 +126,17 @@ void TestStartup::unreadableMemberTableEnds()
 
 void TestStartup::loginCancelledEnds()
 {
-    LoginAnswer answer(false);
     Tfrm_Main w;
-    QVERIFY(!w.Inditas());
-    QCOMPARE(answer.seen, 1);
+    const int seen = driveModals([&] { QVERIFY(!w.Inditas()); }, answerLogin(false));
+    QCOMPARE(seen, 1);
     QVERIFY(!Db::isOpen());
 }
 
 void TestStartup::loginThenMainWindow()
 {
-    LoginAnswer answer(true);
     Tfrm_Main w;
-    QVERIFY(w.Inditas());
-    QCOMPARE(answer.seen, 1);
+    const int seen = driveModals([&] { QVERIFY(w.Inditas()); }, answerLogin(true));
+    QCOMPARE(seen, 1);
     QCOMPARE(w.windowTitle(), QString("Vorn V5.0.1.158: [Horgászegyesület]"));
     QCOMPARE(Db::scalar("SELECT count(*) FROM naplo WHERE sikeres = 'I'").toInt(), 1);
     QCOMPARE(w.findChild<QLabel *>("lblCim")->text(), QString("Vorn V5.0.1.158"));
@@ -175,10 +162,9 @@ void TestStartup::noLoginUnlessAsked()
     Db::open(m_folder->data());
     Db::exec(sql);
     Db::close();
-    LoginAnswer answer(false);
     Tfrm_Main w;
-    QVERIFY(w.Inditas());
-    QCOMPARE(answer.seen, 0);
+    const int seen = driveModals([&] { QVERIFY(w.Inditas()); }, answerLogin(false));
+    QCOMPARE(seen, 0);
     QCOMPARE(Db::scalar("SELECT count(*) FROM naplo").toInt(), 0);
     if (sql.startsWith("DELETE"))
         QVERIFY(Beall().m[0].isEmpty());

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using Valasztas = Idokoz (*)(const QDate &);
@@ -43,20 +42,14 @@ class tst_Idoszak : public QObject {
     bool megad(QDate &also, QDate &felso, const std::function<void(Tfrm_Idoszak *)> &act,
                const QString &felirat = {})
     {
-        bool done = false;
-        std::function<void()> poll = [&] {
-            auto *dlg = qobject_cast<Tfrm_Idoszak *>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isActiveWindow()) {
-                QTimer::singleShot(10, poll);
-                return;
-            }
-            act(dlg);
-            done = true;
-            if (dlg->isVisible()) // a check in act failed before it closed the dialog
-                dlg->reject();
-        };
-        QTimer::singleShot(0, poll);
-        const bool ok = IdoszakMegad(also, felso, felirat);
+        bool done = false, ok = false;
+        driveModal([&] { ok = IdoszakMegad(also, felso, felirat); },
+                   [&](QDialog *d) {
+                       auto *dlg = qobject_cast<Tfrm_Idoszak *>(d);
+                       QVERIFY(dlg);
+                       act(dlg);
+                       done = true;
+                   });
         if (!done)
             QTest::qFail("the dialog was never driven", __FILE__, __LINE__);
         return ok;

@@ -25,32 +25,6 @@
 
 namespace {
 
-// Runs act on the first active modal window of type T, once it is up. A window
-// act leaves open (a failed check) is closed so that the test goes on.
-template <class T> void amikor(std::function<void(T *)> act)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        auto *w = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!w || !w->isActiveWindow()) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        act(w);
-        if (w->isVisible())
-            w->reject();
-        *poll = nullptr; // breaks the cycle
-    };
-    QTimer::singleShot(0, *poll);
-}
-
-// Types text key by key; QTest::keyClicks takes Latin-1 only.
-void gepel(QWidget *w, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The off-screen platform has no window manager to give the list the activation
 // back when the edit dialog closes; the window's shortcuts need it.
 void backToTheList(QWidget *w)
@@ -71,13 +45,6 @@ QStringList lathatoFeliratok(const QList<QAction *> &actions)
         if (a->isVisible())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
-}
-
-void duplaKatt(ListWindow *w, int row)
-{
-    const QRect r = w->grid()->visualRect(w->model()->index(row, 0));
-    QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 struct Valasz {
@@ -102,11 +69,13 @@ Valasz valaszt(int fiztip, bool elfogad, std::function<void(Tfrm_TorzsFiztip *)>
                 d->reject();
     });
     guard.start(10000);
-    amikor<Tfrm_TorzsFiztip>([&](Tfrm_TorzsFiztip *w) {
-        ran = true;
-        act(w);
-    });
-    v.result = FiztipValaszt(fiztip, elfogad, v.ido, v.osszeg, v.eves);
+    driveModal([&] { v.result = FiztipValaszt(fiztip, elfogad, v.ido, v.osszeg, v.eves); },
+               [&](QDialog *dlg) {
+                   auto *w = qobject_cast<Tfrm_TorzsFiztip *>(dlg);
+                   QVERIFY(w);
+                   ran = true;
+                   act(w);
+               });
     if (!ran)
         QTest::qFail("the window was never driven", __FILE__, __LINE__);
     return v;
@@ -262,7 +231,7 @@ private slots:
             else if (how == "Elfogad")
                 QTest::mouseClick(gomb(w, w->aElfogad()), Qt::LeftButton);
             else
-                duplaKatt(w, 1); // the second row
+                doubleClickCell(w->grid(), 1); // the second row
         });
         QCOMPARE(openedOn, opensOn);
         QCOMPARE(v.result, result);
@@ -315,16 +284,16 @@ private slots:
         QStringList shown;
         bool focusOnName = false;
         const Valasz v = valaszt(-1, true, [&](Tfrm_TorzsFiztip *w) {
-            amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                auto *nev = d->findChild<QLineEdit *>("DBEdit1");
-                focusOnName = QApplication::focusWidget() == nev;
-                shown << nev->text() << d->findChild<QLineEdit *>("DBEdit2")->text()
-                      << d->findChild<QLineEdit *>("DBEdit3")->text()
-                      << (d->findChild<QCheckBox *>("DBCheckBox1")->isChecked() ? "I" : "N");
-                gepel(nev, QStringLiteral("Horgászjegy"));
-                QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-            });
-            QTest::keyClick(w->grid(), Qt::Key_Insert);
+            driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_Insert); },
+                       [&](QDialog *d) {
+                           auto *nev = d->findChild<QLineEdit *>("DBEdit1");
+                           focusOnName = QApplication::focusWidget() == nev;
+                           shown << nev->text() << d->findChild<QLineEdit *>("DBEdit2")->text()
+                                 << d->findChild<QLineEdit *>("DBEdit3")->text()
+                                 << (d->findChild<QCheckBox *>("DBCheckBox1")->isChecked() ? "I" : "N");
+                           typeText(nev, QStringLiteral("Horgászjegy"));
+                           QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+                       });
             backToTheList(w);
             QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("4 / 4"));
             QTest::keyClick(w->grid(), Qt::Key_Return);
@@ -349,25 +318,26 @@ private slots:
     {
         QStringList order;
         const Valasz v = valaszt(2, true, [&](Tfrm_TorzsFiztip *w) {
-            amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                auto press = [&](Qt::Key k) {
-                    QTest::keyClick(QApplication::focusWidget(), k);
-                    order << QApplication::focusWidget()->objectName();
-                };
-                order << QApplication::focusWidget()->objectName();
-                press(Qt::Key_Return);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                gepel(QApplication::focusWidget(), "45");
-                press(Qt::Key_Return);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                gepel(QApplication::focusWidget(), "4000");
-                press(Qt::Key_Return);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // ticks the annual box
-                press(Qt::Key_Return);
-                QCOMPARE(d->findChild<QLineEdit *>("DBEdit2")->text(), QStringLiteral("45"));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses OK
-            });
-            QTest::keyClick(w->grid(), Qt::Key_F2);
+            driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_F2); },
+                       [&](QDialog *d) {
+                           auto press = [&](Qt::Key k) {
+                               QTest::keyClick(QApplication::focusWidget(), k);
+                               order << QApplication::focusWidget()->objectName();
+                           };
+                           order << QApplication::focusWidget()->objectName();
+                           press(Qt::Key_Return);
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                           typeText(QApplication::focusWidget(), "45");
+                           press(Qt::Key_Return);
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                           typeText(QApplication::focusWidget(), "4000");
+                           press(Qt::Key_Return);
+                           // Space ticks the annual box.
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                           press(Qt::Key_Return);
+                           QCOMPARE(d->findChild<QLineEdit *>("DBEdit2")->text(), QStringLiteral("45"));
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses OK
+                       });
             backToTheList(w);
             QCOMPARE(w->Tbl()->state(), DataSet::State::Browse);
             QCOMPARE(w->model()->index(1, 2).data().toString(), QStringLiteral("4 000"));
@@ -399,17 +369,17 @@ private slots:
                                           "ifnull(osszeg, '') || ifnull(eves, ''), ';') FROM fiztip")
                                    .toString();
         const Valasz v = valaszt(1, true, [&](Tfrm_TorzsFiztip *w) {
-            amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                gepel(d->findChild<QLineEdit *>("DBEdit1"), "xyz");
-                d->findChild<QCheckBox *>("DBCheckBox1")->click();
-                if (how == "Mégsem")
-                    QTest::mouseClick(d->findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
-                else if (how == "Esc")
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                else
-                    d->close();
-            });
-            QTest::keyClick(w->grid(), newRow ? Qt::Key_Insert : Qt::Key_F2);
+            driveModal([&] { QTest::keyClick(w->grid(), newRow ? Qt::Key_Insert : Qt::Key_F2); },
+                       [&](QDialog *d) {
+                           typeText(d->findChild<QLineEdit *>("DBEdit1"), "xyz");
+                           d->findChild<QCheckBox *>("DBCheckBox1")->click();
+                           if (how == "Mégsem")
+                               QTest::mouseClick(d->findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
+                           else if (how == "Esc")
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                           else
+                               d->close();
+                       });
             backToTheList(w);
             QCOMPARE(w->Tbl()->state(), DataSet::State::Browse);
             QCOMPARE(w->Tbl()->value("fiztip_nev").toString(), QStringLiteral("Tagdíj"));
@@ -457,13 +427,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *nev = d.findChild<QLineEdit *>("DBEdit1");
         nev->selectAll();
-        gepel(nev, "Éves engedély");
+        typeText(nev, "Éves engedély");
         if (fault == "deleted")
             Db::exec("DELETE FROM fiztip WHERE fiztip = 2");
         else if (fault == "long name")
             fiztip.setValue("fiztip_nev", QString(26, QChar(u'ő')));
         else
-            gepel(d.findChild<QLineEdit *>("DBEdit3"), "5000000000");
+            typeText(d.findChild<QLineEdit *>("DBEdit3"), "5000000000");
         const DataSet::State state = fiztip.state();
         const QString typedName = fiztip.value("fiztip_nev").toString();
 
@@ -487,7 +457,7 @@ private slots:
             fiztip.setValue("fiztip_nev", QStringLiteral("Éves engedély"));
         else {
             d.findChild<QLineEdit *>("DBEdit3")->selectAll();
-            gepel(d.findChild<QLineEdit *>("DBEdit3"), "50000");
+            typeText(d.findChild<QLineEdit *>("DBEdit3"), "50000");
         }
         QTest::mouseClick(d.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
         QCOMPARE(MessageBoxHook::shown().size(), 1);
@@ -501,14 +471,14 @@ private slots:
     {
         QStringList afterRefusal;
         const Valasz v = valaszt(-1, false, [&](Tfrm_TorzsFiztip *w) {
-            amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                w->Tbl()->setValue("fiztip_nev", QString(26, QChar('x')));
-                QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
-                afterRefusal << (d->isVisible() ? "open" : "closed")
-                             << (w->Tbl()->state() == DataSet::State::Insert ? "insert" : "other");
-                QTest::mouseClick(d->findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
-            });
-            QTest::keyClick(w->grid(), Qt::Key_Insert);
+            driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_Insert); },
+                       [&](QDialog *d) {
+                           w->Tbl()->setValue("fiztip_nev", QString(26, QChar('x')));
+                           QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
+                           afterRefusal << (d->isVisible() ? "open" : "closed")
+                                        << (w->Tbl()->state() == DataSet::State::Insert ? "insert" : "other");
+                           QTest::mouseClick(d->findChild<QPushButton *>("btnMegsem"), Qt::LeftButton);
+                       });
             backToTheList(w);
             afterRefusal << (w->Tbl()->state() == DataSet::State::Browse ? "browse" : "editing");
             QTest::keyClick(w->grid(), Qt::Key_Escape);
@@ -538,13 +508,13 @@ private slots:
         valaszt(-1, false, [&](Tfrm_TorzsFiztip *w) {
             listAt = w->pos();
             listSize = w->size();
-            amikor<Tfrm_TorzsFiztip_Szerkeszt>([&](Tfrm_TorzsFiztip_Szerkeszt *d) {
-                dialogAt = d->pos();
-                dialogPoints = d->font().pointSize();
-                d->move(70, 80);
-                d->reject();
-            });
-            QTest::keyClick(w->grid(), Qt::Key_F2);
+            driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_F2); },
+                       [&](QDialog *d) {
+                           dialogAt = d->pos();
+                           dialogPoints = d->font().pointSize();
+                           d->move(70, 80);
+                           d->reject();
+                       });
             backToTheList(w);
             w->move(90, 100);
             w->reject();

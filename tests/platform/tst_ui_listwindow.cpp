@@ -279,10 +279,7 @@ private slots:
         m_w->setAcceptMode(acceptMode);
         QVERIFY(showWindow());
         QSignalSpy finished(m_w.get(), &QDialog::finished);
-        auto *view = m_w->grid();
-        const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        doubleClickCell(m_w->grid(), 2);
         QCOMPARE(m_w->current(), QStringLiteral("kedvezményes"));
         QCOMPARE(finished.count(), acceptMode ? 1 : 0);
         QCOMPARE(m_w->dialogRuns, acceptMode ? 0 : 1);

@@ -1,11 +1,11 @@
 // The program's message boxes: captions, icons, Hungarian buttons, the answer of
 // the question box, and the test hook that answers without showing anything.
 #include "platform/ui/MessageBoxes.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
@@ -92,23 +92,24 @@ private slots:
         QFETCH(bool, result);
         QStringList buttons;
         QString caption;
-        bool done = false;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            caption = box->windowTitle();
-            for (QAbstractButton *b : box->buttons())
-                buttons << b->text();
-            if (press == "Escape") {
-                QTest::keyClick(box, Qt::Key_Escape);
-            } else {
-                for (QAbstractButton *b : box->buttons())
-                    if (b->text() == press)
-                        b->click();
-            }
-            done = true;
-        });
-        QCOMPARE(KerdesUzenet("Valóban töröljem a sort?", "Megerősítés"), result);
+        bool done = false, answer = false;
+        driveModal([&] { answer = KerdesUzenet("Valóban töröljem a sort?", "Megerősítés"); },
+                   [&](QDialog *dlg) {
+                       auto *box = qobject_cast<QMessageBox *>(dlg);
+                       QVERIFY(box);
+                       caption = box->windowTitle();
+                       for (QAbstractButton *b : box->buttons())
+                           buttons << b->text();
+                       if (press == "Escape") {
+                           QTest::keyClick(box, Qt::Key_Escape);
+                       } else {
+                           for (QAbstractButton *b : box->buttons())
+                               if (b->text() == press)
+                                   b->click();
+                       }
+                       done = true;
+                   });
+        QCOMPARE(answer, result);
         QVERIFY(done);
         QCOMPARE(caption, QStringLiteral("Megerősítés"));
         buttons.sort();
@@ -122,15 +123,15 @@ private slots:
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QString caption;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            caption = box->windowTitle();
-            QCOMPARE(box->buttons().size(), 1);
-            QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
-            box->buttons().first()->click();
-        });
-        HibaUzenet("Hiba történt", nullptr);
+        driveModal([] { HibaUzenet("Hiba történt", nullptr); },
+                   [&](QDialog *dlg) {
+                       auto *box = qobject_cast<QMessageBox *>(dlg);
+                       QVERIFY(box);
+                       caption = box->windowTitle();
+                       QCOMPARE(box->buttons().size(), 1);
+                       QCOMPARE(box->buttons().first()->text(), QStringLiteral("OK"));
+                       box->buttons().first()->click();
+                   });
         QCOMPARE(caption, QStringLiteral("Hiba"));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
     }

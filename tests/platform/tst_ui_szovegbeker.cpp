@@ -1,39 +1,20 @@
 // The one-line input dialog: its answers, the caller's value on cancel, and its
 // layout in dialog units of its font.
 #include "platform/ui/SzovegBeker.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
-#include "tests/support/TestSupport.h"
-
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <functional>
 
 using DialogAction = std::function<void(QDialog *)>;
 Q_DECLARE_METATYPE(DialogAction)
-
-// Runs body on the dialog SzovegBeker is about to show, once it is active; a
-// dialog body left open (a failed check) is cancelled so the test goes on.
-static void onDialog(const DialogAction &body)
-{
-    QTimer::singleShot(0, [body] {
-        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        auto closeLeftOpen = qScopeGuard([dlg] {
-            if (dlg->isVisible())
-                dlg->reject();
-        });
-        QVERIFY(QTest::qWaitForWindowActive(dlg));
-        body(dlg);
-    });
-}
 
 class tst_UiSzovegBeker : public QObject {
     Q_OBJECT
@@ -41,15 +22,15 @@ class tst_UiSzovegBeker : public QObject {
     // Runs SzovegBeker with value, types text over the selection, then lets act close it.
     static bool run(QString &value, const QString &typed, const DialogAction &act)
     {
-        bool reached = false;
-        onDialog([&](QDialog *dlg) {
-            auto *edit = dlg->findChild<QLineEdit *>("edtErtek");
-            QVERIFY(edit);
-            typeText(edit, typed);
-            reached = true;
-            act(dlg);
-        });
-        const bool result = SzovegBeker("Felirat", "Kérem a nevet:", "", value);
+        bool reached = false, result = false;
+        driveModal([&] { result = SzovegBeker("Felirat", "Kérem a nevet:", "", value); },
+                   [&](QDialog *dlg) {
+                       auto *edit = dlg->findChild<QLineEdit *>("edtErtek");
+                       QVERIFY(edit);
+                       typeText(edit, typed);
+                       reached = true;
+                       act(dlg);
+                   });
         [&] { QVERIFY(reached); }();
         return result;
     }
@@ -58,20 +39,23 @@ private slots:
     void initialState()
     {
         QString value = "régi érték";
-        onDialog([](QDialog *dlg) {
-            auto *edit = dlg->findChild<QLineEdit *>("edtErtek");
-            QCOMPARE(dlg->windowTitle(), QStringLiteral("Cím"));
-            QCOMPARE(dlg->findChild<QLabel *>("lblPrompt")->text(), QStringLiteral("Kérdés"));
-            QCOMPARE(edit->text(), QStringLiteral("régi érték"));
-            QCOMPARE(edit->selectedText(), QStringLiteral("régi érték"));
-            QCOMPARE(edit->maxLength(), 255);
-            QVERIFY(edit->hasFocus());
-            QCOMPARE(dlg->findChild<QPushButton *>("btnOK")->text(), QStringLiteral("OK"));
-            QVERIFY(dlg->findChild<QPushButton *>("btnOK")->isDefault());
-            QCOMPARE(dlg->findChild<QPushButton *>("btnMegsem")->text(), QStringLiteral("Mégsem"));
-            dlg->reject();
-        });
-        QVERIFY(!SzovegBeker("Cím", "Kérdés", "", value));
+        bool answered = true;
+        QVERIFY(driveModal(
+            [&] { answered = SzovegBeker("Cím", "Kérdés", "", value); },
+            [](QDialog *dlg) {
+                auto *edit = dlg->findChild<QLineEdit *>("edtErtek");
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("Cím"));
+                QCOMPARE(dlg->findChild<QLabel *>("lblPrompt")->text(), QStringLiteral("Kérdés"));
+                QCOMPARE(edit->text(), QStringLiteral("régi érték"));
+                QCOMPARE(edit->selectedText(), QStringLiteral("régi érték"));
+                QCOMPARE(edit->maxLength(), 255);
+                QVERIFY(edit->hasFocus());
+                QCOMPARE(dlg->findChild<QPushButton *>("btnOK")->text(), QStringLiteral("OK"));
+                QVERIFY(dlg->findChild<QPushButton *>("btnOK")->isDefault());
+                QCOMPARE(dlg->findChild<QPushButton *>("btnMegsem")->text(), QStringLiteral("Mégsem"));
+                dlg->reject();
+            }));
+        QVERIFY(!answered);
     }
 
     void okGivesTheTypedText_data()
@@ -158,33 +142,34 @@ private slots:
         const QSize m = AtlagKarakterMeret(font);
         const auto u = [&](int a) { return int(std::lround(a * m.width() / 4.0)); };
         const auto v = [&](int a) { return int(std::lround(a * m.height() / 8.0)); };
-        onDialog([&](QDialog *dlg) {
-            const QRect label = dlg->findChild<QLabel *>("lblPrompt")->geometry();
-            const QRect edit = dlg->findChild<QLineEdit *>("edtErtek")->geometry();
-            const QRect ok = dlg->findChild<QPushButton *>("btnOK")->geometry();
-            const QRect cancel = dlg->findChild<QPushButton *>("btnMegsem")->geometry();
-            QCOMPARE(dlg->width(), u(180));
-            QCOMPARE(label.topLeft(), QPoint(u(8), v(8)));
-            QVERIFY(label.width() <= u(164));
-            if (QFontMetrics(font).horizontalAdvance(prompt) > u(164))
-                QVERIFY(label.height() >= 2 * QFontMetrics(font).height()); // wrapped
-            QCOMPARE(edit.left(), u(8));
-            QCOMPARE(edit.top(), label.top() + label.height() + 5);
-            QCOMPARE(edit.width(), u(164));
-            QCOMPARE(ok.size(), QSize(u(50), v(14)));
-            QCOMPARE(cancel.size(), QSize(u(50), v(14)));
-            QCOMPARE(ok.top(), edit.top() + edit.height() + 15);
-            QCOMPARE(cancel.top(), ok.top());
-            QCOMPARE(ok.left(), u(38));
-            QCOMPARE(cancel.left(), u(92));
-            QCOMPARE(dlg->height(), ok.top() + ok.height() + 13);
-            QCOMPARE(dlg->minimumSize(), dlg->maximumSize()); // not resizable
-            const QPoint off = dlg->geometry().center() - dlg->screen()->geometry().center();
-            QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, "centred on the screen");
-            dlg->reject();
-        });
         QString value;
-        SzovegBeker("Felirat", prompt, "", value);
+        QVERIFY(driveModal([&] { SzovegBeker("Felirat", prompt, "", value); },
+                           [&](QDialog *dlg) {
+                               const QRect label = dlg->findChild<QLabel *>("lblPrompt")->geometry();
+                               const QRect edit = dlg->findChild<QLineEdit *>("edtErtek")->geometry();
+                               const QRect ok = dlg->findChild<QPushButton *>("btnOK")->geometry();
+                               const QRect cancel = dlg->findChild<QPushButton *>("btnMegsem")->geometry();
+                               QCOMPARE(dlg->width(), u(180));
+                               QCOMPARE(label.topLeft(), QPoint(u(8), v(8)));
+                               QVERIFY(label.width() <= u(164));
+                               if (QFontMetrics(font).horizontalAdvance(prompt) > u(164))
+                                   QVERIFY(label.height() >= 2 * QFontMetrics(font).height()); // wrapped
+                               QCOMPARE(edit.left(), u(8));
+                               QCOMPARE(edit.top(), label.top() + label.height() + 5);
+                               QCOMPARE(edit.width(), u(164));
+                               QCOMPARE(ok.size(), QSize(u(50), v(14)));
+                               QCOMPARE(cancel.size(), QSize(u(50), v(14)));
+                               QCOMPARE(ok.top(), edit.top() + edit.height() + 15);
+                               QCOMPARE(cancel.top(), ok.top());
+                               QCOMPARE(ok.left(), u(38));
+                               QCOMPARE(cancel.left(), u(92));
+                               QCOMPARE(dlg->height(), ok.top() + ok.height() + 13);
+                               QCOMPARE(dlg->minimumSize(), dlg->maximumSize()); // not resizable
+                               const QPoint off =
+                                   dlg->geometry().center() - dlg->screen()->geometry().center();
+                               QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, "centred on the screen");
+                               dlg->reject();
+                           }));
         QApplication::setFont(before);
     }
 };

@@ -2,13 +2,13 @@
 
 #include "foundation/Folders.h"
 #include "platform/db/DataFolder.h"
-#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/ListWindow.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -36,24 +36,53 @@ void typeText(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+namespace {
+
+// Runs call and meanwhile act on the modal dialogs it shows, as each becomes the
+// active window; only on the first when once. Gives how many were acted on.
+int drive(const std::function<void()> &call, bool once, const std::function<void(QDialog *)> &act)
 {
-    bool acted = false, closed = false;
+    int count = 0;
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (acted || !dlg || !dlg->isActiveWindow())
+        if (!dlg || dlg == before || !dlg->isActiveWindow())
             return;
-        acted = true;
-        timer.stop();
+        ++count;
+        if (once)
+            timer.stop();
         act(dlg);
-        closed = !dlg->isVisible();
-        if (!closed)
+        if (dlg->isVisible())
             dlg->reject();
     });
     timer.start(10);
     call();
+    return count;
+}
+
+} // namespace
+
+bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+{
+    bool closed = false;
+    drive(call, true, [&](QDialog *dlg) {
+        act(dlg);
+        closed = !dlg->isVisible();
+    });
     return closed;
+}
+
+int driveModals(const std::function<void()> &call, const std::function<void(QDialog *)> &act)
+{
+    return drive(call, false, act);
+}
+
+void doubleClickCell(QAbstractItemView *view, int row, int column)
+{
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 CapturedReports::CapturedReports()
@@ -94,11 +123,8 @@ void closeListWindow(ListWindow *w, CloseBy way, int row)
     case CloseBy::CloseBox:
         w->close();
         break;
-    case CloseBy::DoubleClick: {
-        const QPoint at = w->grid()->visualRect(w->model()->index(row, 0)).center();
-        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+    case CloseBy::DoubleClick:
+        doubleClickCell(w->grid(), row);
         break;
-    }
     }
 }

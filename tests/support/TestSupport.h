@@ -10,6 +10,7 @@
 #include <vector>
 
 class ListWindow;
+class QAbstractItemView;
 class QDialog;
 class QWidget;
 
@@ -32,8 +33,17 @@ private:
 
 // Runs call, which shows a modal dialog, and meanwhile runs act on that dialog as
 // soon as it is the active window. True when act closed the dialog; one that act
-// left open is rejected then, so a test never waits for a click.
+// left open is rejected then, so a test never waits for a click. A dialog open
+// before call (the one whose act calls this) is never taken for call's.
 bool driveModal(const std::function<void()> &call, const std::function<void(QDialog *)> &act);
+
+// The same for every modal dialog call shows, one after another: act runs on
+// each in turn. Gives how many came.
+int driveModals(const std::function<void()> &call, const std::function<void(QDialog *)> &act);
+
+// Clicks the cell at row and column of view, then double-clicks it, as a user
+// picks a row.
+void doubleClickCell(QAbstractItemView *view, int row, int column = 0);
 
 // While it lives, the documents that reports send to the preview or the
 // printer are kept here instead of being shown or printed.
