@@ -11,6 +11,9 @@
 #include "foundation/Folders.h"
 #include "foundation/Seged.h"
 #include "mainwindow/Archival.h"
+#include "members/Keres.h"
+#include "members/Megj.h"
+#include "members/Megjegyzes.h"
 #include "mainwindow/Nevjegy.h"
 #include "mainwindow/Readme.h"
 #include "output/Grid2Html.h"
@@ -134,6 +137,16 @@ void Tfrm_Main::buildActions()
     });
     parancs("aSzur")->setCheckable(true);
     wire("aSzur", [this] { TipusSzures(); });
+    wire("aKeres2", [this] {
+        const int ugyfel = ReszletesKereses(this);
+        if (ugyfel != -1)
+            UgyfelPozicional(ugyfel);
+    });
+    // The notes and documents of the current member; the notes need one.
+    const auto nev = [this] { return m_ugyfel->value(QStringLiteral("Ugyfel_nev")).toString(); };
+    wire("aMegjegyzes", [this, nev] { MegjegyzesLista(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
+    wire("aUjMegjegyzes", [this, nev] { UjMegjegyzes(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
+    wire("aCsatolt", [this, nev] { CsatoltMutat(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
     wire("aBezar", [this] { close(); });
     wire("aArchival", [this] {
         AdatbazisArchival(this);
@@ -148,7 +161,7 @@ void Tfrm_Main::buildActions()
     });
     wire("aLevel", [] { DokumentumNyit(QString::fromLatin1(Kelvar::Level)); });
     wire("aHonlap", [] { DokumentumNyit(QString::fromLatin1(Kelvar::Honlap)); });
-    wire("aUjdonsag", [] { DokumentumNyit(folders().news()); });
+    wire("aUjdonsag", [] { ProgramIndit(folders().news()); });
     wire("aNevjegy", [this] {
         Tfrm_Nevjegy w(this);
         w.exec();

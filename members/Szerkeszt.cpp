@@ -27,17 +27,6 @@ QFont nagyBetu()
     return f;
 }
 
-QVariant datumErtek(const BoundDateEdit *d)
-{
-    return d->date() == d->minimumDate() ? QVariant() : QVariant(d->date());
-}
-
-void datumBeallit(BoundDateEdit *d, const QVariant &v)
-{
-    const QDate date = v.toDate();
-    d->setDate(date.isValid() ? date : d->minimumDate());
-}
-
 } // namespace
 
 Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
@@ -169,9 +158,9 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
 void Tfrm_Szerkeszt::firstShow()
 {
     DBEdit2->setFocus(Qt::OtherFocusReason);
-    datumBeallit(Dat_szul, m_ugyfel->value("Dat_szul"));
-    datumBeallit(Dat_tag, m_ugyfel->value("Dat_tag"));
-    datumBeallit(Dat_belep, m_ugyfel->value("Dat_belep"));
+    Dat_szul->setDateValue(m_ugyfel->value("Dat_szul"));
+    Dat_tag->setDateValue(m_ugyfel->value("Dat_tag"));
+    Dat_belep->setDateValue(m_ugyfel->value("Dat_belep"));
     for (int i = 0; i < 6; ++i)
         m_caption[i]->setText(Beall().m[size_t(i)]);
 }
@@ -218,8 +207,8 @@ void Tfrm_Szerkeszt::Rendben()
     for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
         if (!e->commit())
             return;
-    m_ugyfel->setValue("Dat_szul", datumErtek(Dat_szul));
-    m_ugyfel->setValue("Dat_tag", datumErtek(Dat_tag));
-    m_ugyfel->setValue("Dat_belep", datumErtek(Dat_belep));
+    m_ugyfel->setValue("Dat_szul", Dat_szul->dateValue());
+    m_ugyfel->setValue("Dat_tag", Dat_tag->dateValue());
+    m_ugyfel->setValue("Dat_belep", Dat_belep->dateValue());
     accept();
 }

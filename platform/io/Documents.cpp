@@ -1,7 +1,9 @@
 #include "platform/io/Documents.h"
 
+#include "foundation/Error.h"
 #include "foundation/Folders.h"
 
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +14,7 @@ namespace {
 struct Hook {
     bool armed = false;
     QStringList opened;
+    QStringList started;
 };
 
 Hook &hook()
@@ -28,14 +31,26 @@ void DokumentumNyit(const QString &target)
         hook().opened.append(target);
         return;
     }
-    const QFileInfo file(target);
-    if (file.isFile() && file.isExecutable()) {
-        QProcess::startDetached(file.absoluteFilePath(), {}, folders().program);
-        return;
-    }
     // A scheme of one letter is a drive ("C:\..."), not an address.
     const QUrl url(target, QUrl::TolerantMode);
-    QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(target));
+    if (url.scheme().size() > 1 && !url.isLocalFile()) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    const QString file = url.isLocalFile() ? url.toLocalFile() : target;
+    if (!QFileInfo(file).exists())
+        throw VornError(QStringLiteral("A fájl nem található: %1").arg(QDir::toNativeSeparators(file)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+void ProgramIndit(const QString &program)
+{
+    if (hook().armed) {
+        hook().started.append(program);
+        return;
+    }
+    if (!QProcess::startDetached(QFileInfo(program).absoluteFilePath(), {}, folders().program))
+        throw VornError(QStringLiteral("A program nem indítható: %1").arg(QDir::toNativeSeparators(program)));
 }
 
 namespace DocumentHook {
@@ -48,6 +63,11 @@ void arm()
 const QStringList &opened()
 {
     return hook().opened;
+}
+
+const QStringList &started()
+{
+    return hook().started;
 }
 
 void clear()

@@ -4,17 +4,22 @@
 #include <QStringList>
 
 // Opens target: a file, a web address ("https://...") or a "mailto:" address,
-// with its associated program; an executable file is started instead, in the
-// program folder. Does not wait and reports nothing: what the system says when
-// the target is missing is all the user sees.
+// with the program the desktop associates with its type. A file is never run,
+// whatever its permissions: an attached path may name a script or a program.
+// Does not wait. A file that does not exist throws VornError naming it.
 void DokumentumNyit(const QString &target);
 
-// Lets tests see what would be opened. While armed nothing is opened or started;
-// every target is recorded as it was given.
+// Starts one of the installation's own programs, in the program folder, without
+// waiting. A program that cannot be started throws VornError naming it.
+void ProgramIndit(const QString &program);
+
+// Lets tests see what would be opened or started. While armed nothing is opened
+// or started; every target is recorded as it was given.
 namespace DocumentHook {
 
 void arm();
-const QStringList &opened();
+const QStringList &opened();  // by DokumentumNyit
+const QStringList &started(); // by ProgramIndit
 // Disarms the hook and forgets the records.
 void clear();
 

@@ -161,10 +161,7 @@ BoundCheckBox::BoundCheckBox(const QString &text, QWidget *parent)
 // --- BoundDateEdit
 
 BoundDateEdit::BoundDateEdit(QWidget *parent)
-    : QDateEdit(parent), m_link([this] {
-          const QDate d = m_link.value().toDate();
-          setDate(d.isValid() ? d : minimumDate());
-      })
+    : QDateEdit(parent), m_link([this] { setDateValue(m_link.value()); })
 {
     setDisplayFormat(QString::fromLatin1(Formats::ShortDate));
     setCalendarPopup(true);
@@ -173,6 +170,12 @@ BoundDateEdit::BoundDateEdit(QWidget *parent)
     setDate(minimumDate());
     connect(this, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { m_link.write(d == minimumDate() ? QVariant() : QVariant(d)); });
+}
+
+void BoundDateEdit::setDateValue(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    setDate(d.isValid() ? d : minimumDate());
 }
 
 void BoundDateEdit::keyPressEvent(QKeyEvent *e)

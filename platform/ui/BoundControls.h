@@ -80,12 +80,15 @@ private:
 };
 
 // Date picker in the short date format. Null shows empty (the minimum date
-// stands for it); Delete makes the date null.
+// stands for it); Delete makes the date null. Unbound, it is a picker whose
+// value a dialog copies in and out.
 class BoundDateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit BoundDateEdit(QWidget *parent = nullptr);
     void bind(DataSet *ds, const QString &field) { m_link.bind(ds, field); }
+    QVariant dateValue() const { return date() == minimumDate() ? QVariant() : QVariant(date()); }
+    void setDateValue(const QVariant &v);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -140,6 +141,46 @@ void ListWindow::setTitleStrip(const QString &caption, const QString &searchFiel
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, strip);
 }
 
+void ListWindow::setEditCaptions(const QString &uj, const QString &szerkeszt, const QString &torol)
+{
+    for (auto [a, caption] : {std::pair{m_aUj, uj}, {m_aSzerkeszt, szerkeszt}, {m_aTorol, torol}}) {
+        a->setText(caption);
+        a->setToolTip(caption);
+    }
+}
+
+void ListWindow::addCommands(const QList<QAction *> &actions)
+{
+    addActions(actions);
+    QAction *before = m_aElfogad;
+    for (QWidget *w : {static_cast<QWidget *>(m_toolBar), static_cast<QWidget *>(m_menu)}) {
+        w->insertActions(before, actions);
+        auto *separator = new QAction(w);
+        separator->setSeparator(true);
+        w->insertAction(before, separator);
+    }
+}
+
+void ListWindow::addStrip(QWidget *strip)
+{
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    box->insertWidget(box->indexOf(m_splitter ? static_cast<QWidget *>(m_splitter) : m_grid), strip);
+}
+
+void ListWindow::addBelowGrid(QWidget *below, int height)
+{
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    box->insertWidget(box->indexOf(m_grid), m_splitter, 1);
+    m_splitter->addWidget(m_grid);
+    m_splitter->addWidget(below);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_belowHeight = height;
+}
+
 void ListWindow::setDataSet(DataSet *ds, std::vector<GridColumn> columns)
 {
     m_ds = ds;
@@ -251,6 +292,8 @@ void ListWindow::showEvent(QShowEvent *e)
         resize(m_toolBar->sizeHint().width(), height());
     if (m_model && m_sortColumn >= 0)
         m_model->setSortColumn(m_sortColumn, colorFromBgr(Beall().SorrendSzin));
+    if (m_splitter)
+        m_splitter->setSizes({m_splitter->height() - m_belowHeight, m_belowHeight});
     MenuRajzolBeallit(this);
     m_grid->setFocus();
 }
@@ -271,6 +314,8 @@ void ListWindow::resizeEvent(QResizeEvent *e)
     QDialog::resizeEvent(e);
     if (m_firstColumnRest >= 0)
         m_grid->setColumnWidth(0, m_grid->width() - m_firstColumnRest);
+    for (int c = 0; c < m_shares.size(); ++c)
+        m_grid->setColumnWidth(c, int((m_grid->width() - m_sharesRest) * m_shares[c]));
 }
 
 void ListWindow::done(int result)

@@ -17,6 +17,7 @@ class GridView;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSplitter;
 class QStatusBar;
 class QToolBar;
 
@@ -44,6 +45,18 @@ public:
     // The first column fills the grid's width but for rest pixels, also when
     // the window is resized; a negative rest leaves the widths alone.
     void setFirstColumnFill(int rest) { m_firstColumnRest = rest; }
+    // Columns sharing the grid's width but for rest pixels, each its share
+    // (truncated), also when the window is resized.
+    void setColumnShares(const QList<double> &shares, int rest) { m_shares = shares, m_sharesRest = rest; }
+    // The captions (and hints) of aUj, aSzerkeszt and aTorol.
+    void setEditCaptions(const QString &uj, const QString &szerkeszt, const QString &torol);
+    // The window's own commands, as a group before aElfogad and aBezar in the
+    // toolbar and the context menu; their shortcuts work anywhere in the window.
+    void addCommands(const QList<QAction *> &actions);
+    // A strip of the window's own between the toolbar (or title strip) and the grid.
+    void addStrip(QWidget *strip);
+    // A widget under the grid, height pixels high at first, a splitter between them.
+    void addBelowGrid(QWidget *below, int height);
     // Chooser mode: aElfogad is enabled and visible, Enter and double-click accept.
     void setAcceptMode(bool on);
     bool acceptMode() const { return m_acceptMode; }
@@ -111,6 +124,10 @@ private:
     bool m_restoreSize = false;
     int m_sortColumn = -1;
     int m_firstColumnRest = -1;
+    QList<double> m_shares;
+    QSplitter *m_splitter = nullptr;
+    int m_belowHeight = 0;
+    int m_sharesRest = 0;
     StatusText m_statusText = StatusText::CountColonPos;
     Posting m_posting = Posting::ByDialog;
     QString m_deleteQuestion = QStringLiteral("Valóban töröljem a sort?");

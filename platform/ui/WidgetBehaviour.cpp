@@ -16,6 +16,7 @@
 namespace {
 
 const char *const DialogProperty = "vornDialogBehaviour";
+const char *const EnterStaysProperty = "vornEnterStays";
 const char *const SavedPaletteProperty = "vornPaletteBeforeFocus";
 
 bool inDialog(const QWidget *w)
@@ -120,7 +121,7 @@ private:
         if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         if (w != QApplication::focusWidget() || !inDialog(w) || isMemo(w) ||
-            qobject_cast<QAbstractItemView *>(w))
+            qobject_cast<QAbstractItemView *>(w) || w->window()->property(EnterStaysProperty).toBool())
             return false;
         if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
             static_cast<QAbstractButton *>(w)->click();
@@ -151,7 +152,8 @@ void installWidgetBehaviour()
     qApp->installEventFilter(filter);
 }
 
-void enableDialogBehaviour(QWidget *window)
+void enableDialogBehaviour(QWidget *window, bool enterMoves)
 {
     window->setProperty(DialogProperty, true);
+    window->setProperty(EnterStaysProperty, !enterMoves);
 }

@@ -20,5 +20,6 @@ inline const QColor FocusColor(166, 202, 240);
 
 // Installs the filters on the application; later calls do nothing.
 void installWidgetBehaviour();
-// Opts window (a dialog) in to focus colouring and Enter-as-Tab.
-void enableDialogBehaviour(QWidget *window);
+// Opts window (a dialog) in to focus colouring and, unless enterMoves is
+// false, Enter-as-Tab.
+void enableDialogBehaviour(QWidget *window, bool enterMoves = true);

@@ -69,6 +69,9 @@ private slots:
     void photoReplacedNeverLost();
     void exportShortcutsFromTheSearchBox();
     void memberListsFollowTheTypeFilter();
+    void detailedSearchMovesTheList_data();
+    void detailedSearchMovesTheList();
+    void notesAndDocumentsOfTheCurrentMember();
     void commands_data();
     void commands();
     void menus();
@@ -491,6 +494,47 @@ void TestMain::memberListsFollowTheTypeFilter()
         QCOMPARE(printed(command).size(), 3); // the active members
     }
     KimenetHook::clear();
+}
+
+void TestMain::detailedSearchMovesTheList_data()
+{
+    QTest::addColumn<int>("filter"); // the type filter of the list, -1 for none
+    QTest::addColumn<QString>("current");
+    QTest::newRow("to the member picked") << -1 << "kovács béla";
+    QTest::newRow("not in the filtered list: stays") << 1 << "Tóth Ede";
+}
+
+void TestMain::detailedSearchMovesTheList()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, current);
+    if (filter != -1)
+        m_main->ugyfel()->setFilter(QStringLiteral("tipus=%1").arg(filter));
+    QVERIFY(m_main->UgyfelPozicional(3));
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_T, Qt::ControlModifier); },
+                       [](QDialog *d) {
+                           auto *text = d->findChild<QLineEdit *>("Edit1");
+                           typeText(text, "BÉLA");
+                           QTest::keyClick(text, Qt::Key_Return);      // Keres
+                           QTest::keyClick(d->focusWidget(), Qt::Key_Return); // Megvan
+                       }));
+    QCOMPARE(this->current(), current);
+}
+
+void TestMain::notesAndDocumentsOfTheCurrentMember()
+{
+    QVERIFY(m_main->UgyfelPozicional(4));
+    QStringList windows;
+    const auto look = [&](QDialog *d) {
+        windows << d->objectName() + ":" + d->findChild<QLabel *>("lblNev")->text();
+        d->reject();
+    };
+    QVERIFY(driveModal([this] { m_main->parancs("aMegjegyzes")->trigger(); }, look));
+    QVERIFY(driveModal([this] { m_main->parancs("aCsatolt")->trigger(); }, look));
+    QVERIFY(driveModal([this] { m_main->parancs("aUjMegjegyzes")->trigger(); }, look));
+    QCOMPARE(windows, QStringList({"frm_Megjegyzes:Ábel Ákos", "frm_Megj:Ábel Ákos",
+                                   "frm_Megjegyzes_Szerkeszt:Ábel Ákos"}));
+    QCOMPARE(count("SELECT count(*) FROM ugyf_megj"), 0); // the new note was cancelled
 }
 
 void TestMain::commands_data()
