@@ -19,6 +19,7 @@
 #include "output/Hatarolt.h"
 #include "output/Kimenet.h"
 #include "output/rptUgyfel.h"
+#include "members/Keres.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -384,6 +386,20 @@ int collateHu(void *, int lenA, const void *a, int lenB, const void *b)
                          QStringView(static_cast<const char16_t *>(b), lenB / 2));
 }
 
+// upper() as the program's connections have it: Unicode upper case.
+void upperUnicode(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                             sqlite3_value_bytes(argv[0]))
+                               .toUpper()
+                               .toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 class RawConnection {
 public:
     explicit RawConnection(const QString &file)
@@ -396,6 +412,8 @@ public:
         if (sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr) != SQLITE_OK)
             throw VornError(QStringLiteral("sqlite3_create_collation_v2: ") +
                             QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upperUnicode,
+                                   nullptr, nullptr, nullptr);
     }
     ~RawConnection() { sqlite3_close(m_db); }
     RawConnection(const RawConnection &) = delete;
@@ -802,6 +820,42 @@ void benchSize(const QString &root, int members, int reps)
                    .arg(pages)
                    .arg(pages / (median(vorn) / 1000), 0, 'f', 0)
                    .arg(grown, 0, 'f', 1));
+    }
+
+    // (k) one detailed search over every member: a common surname, and a text
+    // found nowhere (the message box answered by the hook), beside the same
+    // statement stepped through the raw API.
+    {
+        Db::open(folder);
+        MessageBoxHook::arm();
+        for (const char *text : {"kovács", "sehol-sincs"}) {
+            std::vector<double> vorn, base;
+            int found = 0, rawFound = 0;
+            for (int i = 0; i < std::min(reps, 3); ++i) {
+                Tfrm_Keres dlg;
+                dlg.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QString::fromUtf8(text));
+                t.restart();
+                dlg.Kereses();
+                found = dlg.Query()->recordCount();
+                vorn.push_back(msSince(t));
+                const QByteArray sql = Tfrm_Keres::KeresSql(QString::fromUtf8(text)).toUtf8();
+                t.restart();
+                Stmt st(raw.get(), sql.constData());
+                rawFound = 0;
+                while (sqlite3_step(st.get()) == SQLITE_ROW) {
+                    ++rawFound;
+                    for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+                        sink += unsigned(sqlite3_column_bytes(st.get(), c));
+                }
+                base.push_back(msSince(t));
+            }
+            report(QStringLiteral("detailed search \"%1\"").arg(QString::fromUtf8(text)), members, median(vorn),
+                   median(base),
+                   found == rawFound ? QStringLiteral("%1 found").arg(found)
+                                     : QStringLiteral("FOUND %1, RAW %2").arg(found).arg(rawFound));
+        }
+        MessageBoxHook::clear();
+        Db::close();
     }
 
     g_sink = g_sink + sink;
