@@ -195,8 +195,13 @@ static QString storedText(const QVariant &v)
     }
 }
 
-static bool isNumber(const QVariant &v)
+// How the storage keeps a value.
+enum class StoredKind { Null, Integer, Real, Blob, Text };
+
+static StoredKind storedKind(const QVariant &v)
 {
+    if (!v.isValid() || v.isNull())
+        return StoredKind::Null;
     switch (v.metaType().id()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -205,56 +210,58 @@ static bool isNumber(const QVariant &v)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Long:
+        return StoredKind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
-        return true;
+        return StoredKind::Real;
+    case QMetaType::QByteArray:
+        return StoredKind::Blob;
     default:
-        return false;
+        return StoredKind::Text;
     }
 }
 
 bool sameStored(const QVariant &a, const QVariant &b)
 {
-    const bool nullA = !a.isValid() || a.isNull(), nullB = !b.isValid() || b.isNull();
-    if (nullA || nullB)
-        return nullA && nullB;
-    if (isNumber(a) || isNumber(b))
-        return isNumber(a) && isNumber(b) && a.toDouble() == b.toDouble();
-    if (a.metaType().id() == QMetaType::QByteArray || b.metaType().id() == QMetaType::QByteArray)
+    const StoredKind ka = storedKind(a), kb = storedKind(b);
+    const auto number = [](StoredKind k) { return k == StoredKind::Integer || k == StoredKind::Real; };
+    if (number(ka) || number(kb))
+        return number(ka) && number(kb) && a.toDouble() == b.toDouble();
+    if (ka != kb)
+        return false;
+    switch (ka) {
+    case StoredKind::Null:
+        return true;
+    case StoredKind::Blob:
         return a.toByteArray() == b.toByteArray();
-    return storedText(a) == storedText(b);
+    default:
+        return storedText(a) == storedText(b);
+    }
 }
 
 static void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
+    switch (storedKind(v)) {
+    case StoredKind::Null:
         rc = sqlite3_bind_null(stmt, index);
-    } else {
-        switch (v.metaType().id()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::Long:
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray u = storedText(v).toUtf8();
-            rc = sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-        }
+        break;
+    case StoredKind::Integer:
+        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case StoredKind::Real:
+        rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case StoredKind::Blob: {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case StoredKind::Text: {
+        const QByteArray u = storedText(v).toUtf8();
+        rc = sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
     }
     check(db, rc);
 }

@@ -222,7 +222,9 @@ void TestWorkstations::postersInParallelLoseNothing()
     for (auto &p : posters) {
         QVERIFY(p->waitForFinished(50000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        const QByteArray errors = p->readAllStandardError();
+        QVERIFY2(p->exitCode() == 0, errors.constData());
+        qInfo("%s", errors.trimmed().constData()); // posts the lock refused and posted again
         returned += reported(*p);
     }
     QCOMPARE(returned.size(), Processes * Posts);

@@ -1,7 +1,10 @@
 // A workstation that only posts: `vorn_poster <data folder> <member> <count>`
 // stores count new payments of the member through a data set, with the amounts
 // 1, 2, ... count, and reports each post that returned as a line
-// "<member> <amount>" on standard output, flushed at once.
+// "<member> <amount>" on standard output, flushed at once. A post refused
+// because the others held the file too long is posted again from the same
+// buffer, as a user presses OK again; the number of refusals goes to standard
+// error at the end.
 #include "platform/db/DataSet.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int ugyfel = args[2].toInt(), count = args[3].toInt();
+    int refused = 0;
     try {
         Db::open(args[1]);
         DataSet fiz;
@@ -28,7 +32,16 @@ int main(int argc, char *argv[])
             fiz.setValue("fiztip", 1);
             fiz.setValue("datum", QDate(2026, 12, 12));
             fiz.setValue("osszeg", osszeg);
-            fiz.post();
+            for (int tries = 1;; ++tries) {
+                try {
+                    fiz.post();
+                    break;
+                } catch (const DbError &) {
+                    ++refused;
+                    if (tries == 50 || !fiz.isEditing())
+                        throw;
+                }
+            }
             std::printf("%d %d\n", ugyfel, osszeg);
             std::fflush(stdout);
         }
@@ -36,5 +49,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    std::fprintf(stderr, "refused %d\n", refused);
     return 0;
 }
