@@ -359,9 +359,55 @@ QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_co
 void exec(const QString &sql, const QVariantList &params, const QString &name)
 {
     Statement st(sql, name);
+    if (!st.raw())
+        return; // only blanks and comments: nothing to run
     st.bind(params);
     while (st.step()) {
     }
+}
+
+namespace {
+
+// True when the text holds nothing but blanks and comments.
+bool onlyComments(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i).startsWith(u"--")) {
+            const qsizetype end = text.indexOf(u'\n', i);
+            i = end < 0 ? n : end + 1;
+        } else if (text.mid(i).startsWith(u"/*")) {
+            const qsizetype end = text.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList statements(const QString &script)
+{
+    // sqlite3_complete() tells whether a text ends a statement; asked at every
+    // ";", it splits exactly where SQLite itself would.
+    QStringList out;
+    QString current;
+    for (const QChar c : script) {
+        current += c;
+        if (c == u';' && sqlite3_complete(current.toUtf8().constData())) {
+            if (!onlyComments(QStringView(current).chopped(1)))
+                out << current;
+            current.clear();
+        }
+    }
+    if (!onlyComments(current))
+        out << current;
+    return out;
 }
 
 QVariant scalar(const QString &sql, const QVariantList &params, const QString &name)

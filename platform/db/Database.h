@@ -66,6 +66,11 @@ bool sameStored(const QVariant &a, const QVariant &b);
 
 // Runs one statement with positional (?) or named (:name) parameters; throws DbError.
 void exec(const QString &sql, const QVariantList &params = {}, const QString &name = Regiszter);
+// The statements of a script as the storage's own tokenizer ends them: a ";"
+// inside a literal or a comment stays in its statement, and text after the
+// last ";" is a statement of its own. Statements of only blanks and comments
+// are left out.
+QStringList statements(const QString &script);
 // First column of the first row; a null QVariant when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &params = {}, const QString &name = Regiszter);
 
