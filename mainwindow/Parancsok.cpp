@@ -4,6 +4,7 @@
 
 #include "admin/Beallit.h"
 #include "admin/Felhasznalo.h"
+#include "admin/SQL.h"
 #include "admin/TorzsCimke.h"
 #include "admin/TorzsMe.h"
 #include "catches/TorzsHalfaj.h"
@@ -170,6 +171,9 @@ void Tfrm_Main::buildActions()
     wire("aBetuCsokkent", [this] { BetumeretValt(-1); });
     wire("aTipus", [this] { TipusValaszt(-1, false, this); });
     wire("aBeallit", [this] { BeallitasokSzerkeszt(this); });
+    wire("aSQL", [this] {
+        SzabadLekerdezes([this](DataSet &rows) { HataroltExport(rows, QString(), this); }, this);
+    });
     wire("aFelhaszn", [this] { FelhasznalokMutat(this); });
     wire("aHalfaj", [this] { HalfajValaszt(-1, false, this); });
     wire("aExcelbe", [this] { HataroltExport(*m_ugyfel, QStringLiteral("Teljes lista.csv"), this); });
