@@ -37,8 +37,9 @@ QString sqlMappa()
 
 QFont courier()
 {
+    // 13 pixels on a 96 dpi screen; the editor takes sizes in points only.
     QFont f(QStringLiteral("Courier New"));
-    f.setPixelSize(13);
+    f.setPointSizeF(13 * 72.0 / 96);
     f.setFixedPitch(true);
     f.setStyleHint(QFont::TypeWriter);
     return f;

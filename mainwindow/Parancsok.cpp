@@ -17,6 +17,7 @@
 #include "members/Megjegyzes.h"
 #include "mainwindow/Nevjegy.h"
 #include "mainwindow/Readme.h"
+#include "output/DymoUgyf.h"
 #include "output/Grid2Html.h"
 #include "output/Hatarolt.h"
 #include "output/rptBoritek.h"
@@ -185,6 +186,7 @@ void Tfrm_Main::buildActions()
     wire("aTeljes", [this] { UgyfelListaNyomtat(m_ugyfel->filter(), this); });
     wire("aLista2", [this] { UgyfelLista2Nyomtat(m_ugyfel->filter(), this); });
     wire("aBoritekNyom", [this, tag] { BoritekNyomtat(tag(), true, this); });
+    wire("aDymo", [this, tag] { DymoNyomtat(tag(), this); });
     wire("aCimke", [this] {
         const TCimke c = CimkeValaszt({}, true, this);
         if (!c.cimke.isEmpty())

@@ -53,6 +53,21 @@ void ProgramIndit(const QString &program)
         throw VornError(QStringLiteral("A program nem indítható: %1").arg(QDir::toNativeSeparators(program)));
 }
 
+void ParancsFajlIndit(const QString &file, const QString &folder)
+{
+    if (hook().armed) {
+        hook().started.append(file);
+        return;
+    }
+#ifdef Q_OS_WIN
+    const bool started = QProcess::startDetached(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), file}, folder);
+#else
+    const bool started = QProcess::startDetached(QStringLiteral("/bin/sh"), {file}, folder);
+#endif
+    if (!started)
+        throw VornError(QStringLiteral("A parancsfájl nem indítható: %1").arg(QDir::toNativeSeparators(file)));
+}
+
 namespace DocumentHook {
 
 void arm()

@@ -12,6 +12,8 @@ void DokumentumNyit(const QString &target);
 // Starts one of the installation's own programs, in the program folder, without
 // waiting. A program that cannot be started throws VornError naming it.
 void ProgramIndit(const QString &program);
+// Starts a command file with the system's shell in folder, without waiting.
+void ParancsFajlIndit(const QString &file, const QString &folder);
 
 // Lets tests see what would be opened or started. While armed nothing is opened
 // or started; every target is recorded as it was given.
@@ -19,7 +21,7 @@ namespace DocumentHook {
 
 void arm();
 const QStringList &opened();  // by DokumentumNyit
-const QStringList &started(); // by ProgramIndit
+const QStringList &started(); // by ProgramIndit and ParancsFajlIndit
 // Disarms the hook and forgets the records.
 void clear();
 

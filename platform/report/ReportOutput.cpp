@@ -97,13 +97,20 @@ void previewReport(const ReportDefinition &def, QWidget *owner)
     previewDocument(layoutReport(def), owner);
 }
 
-void printDocument(const ReportDocument &doc)
+void printDocument(const ReportDocument &doc, const QString &printerName)
 {
     if (hook()) {
         hook()(doc, ReportOutputMode::Print);
         return;
     }
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info;
+    if (!printerName.isEmpty()) {
+        info = QPrinterInfo::printerInfo(printerName);
+        if (info.isNull())
+            throw VornError(QStringLiteral("A(z) \"%1\" nyomtató nem érhető el.").arg(printerName));
+    } else {
+        info = QPrinterInfo::defaultPrinter();
+    }
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
         if (all.isEmpty())

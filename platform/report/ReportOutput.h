@@ -17,7 +17,8 @@ void previewDocument(const ReportDocument &doc, QWidget *owner = nullptr);
 // The current (default) printer, one copy, no dialog. Throws VornError when no
 // printer is installed or the printer cannot be started.
 void printReport(const ReportDefinition &def);
-void printDocument(const ReportDocument &doc);
+// The same on the printer of that name (the default one when empty).
+void printDocument(const ReportDocument &doc, const QString &printerName = {});
 // Writes a PDF file; throws VornError when it cannot be written.
 void saveReportPdf(const ReportDefinition &def, const QString &fileName);
 void saveDocumentPdf(const ReportDocument &doc, const QString &fileName);
