@@ -25,6 +25,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   poppler-utils imagemagick python3-xlrd unzip xdg-utils
+  cups-daemon cups-client
 )
 
 missing=()

@@ -1,0 +1,202 @@
+// Printing through a real print system: a private CUPS server with one queue
+// whose jobs land as files. The member list, an envelope and a label sheet go
+// to the printer without a dialog; the printed jobs are read back with pdfinfo
+// and pdftotext for their pages, paper and text.
+#include "foundation/Error.h"
+#include "output/DymoUgyf.h"
+#include "output/Kimenet.h"
+#include "output/rptBoritek.h"
+#include "output/rptCimke.h"
+#include "output/rptUgyfel.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportOutput.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+struct Job {
+    int pages = 0;
+    QSizeF sizeMm; // of the first page, as printed
+    QString text;
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Job readJob(const QString &file)
+{
+    Job job;
+    const QString info = run("pdfinfo", {file});
+    job.pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
+    const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
+    job.sizeMm = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 25.4 / 72;
+    job.text = run("pdftotext", {"-layout", file, "-"});
+    return job;
+}
+
+void tag(int id, const QString &nev, const QString &irsz, const QString &varos, const QString &cim)
+{
+    Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Aktiv, Tipus, Cim_irsz, Cim_varos, Cim_cim) "
+             "VALUES (?, ?, 'I', 1, ?, ?, ?)",
+             {id, nev, irsz, varos, cim});
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_server;
+    QString m_out;
+    QString m_skip;
+    QString m_script;
+    std::unique_ptr<TestDataFolder> m_folder;
+
+    // The one job the queue printed since the last call, waited for.
+    Job printedJob()
+    {
+        QElapsedTimer t;
+        t.start();
+        QStringList jobs;
+        while (t.elapsed() < 30000) {
+            jobs = QDir(m_out).entryList({"*.prn"}, QDir::Files);
+            if (!jobs.isEmpty())
+                break;
+            QTest::qWait(100);
+        }
+        if (jobs.size() != 1) {
+            qWarning("expected one printed job, found %d", int(jobs.size()));
+            return {};
+        }
+        const QString file = m_out + "/" + jobs.first();
+        const Job job = readJob(file);
+        QFile::remove(file);
+        return job;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_script = qEnvironmentVariable("VORN_PRINT_QUEUE_SCRIPT");
+        QVERIFY2(QFile::exists(m_script), "VORN_PRINT_QUEUE_SCRIPT names no script");
+        const QString env = run("bash", {m_script, "start", m_server.path() + "/cups"});
+        for (const QString &line : env.split('\n', Qt::SkipEmptyParts)) {
+            const QString key = line.section('=', 0, 0);
+            const QString value = line.section('=', 1);
+            if (key == "VORN_PRINT_SKIP")
+                m_skip = value;
+            else if (key == "VORN_PRINT_OUT")
+                m_out = value;
+            else
+                qputenv(key.toUtf8().constData(), value.toUtf8());
+        }
+        if (m_skip.isEmpty() && m_out.isEmpty())
+            m_skip = "the print queue script gave no queue";
+        if (m_skip.isEmpty() && QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            m_skip = "pdfinfo (poppler-utils) is not installed";
+    }
+    void cleanupTestCase()
+    {
+        if (!m_script.isEmpty())
+            QProcess::execute("bash", {m_script, "stop", m_server.path() + "/cups"});
+    }
+    void init()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable("no print queue: " + m_skip));
+        m_folder = std::make_unique<TestDataFolder>();
+        Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Felnőtt')");
+        tag(1, "Kovács Áron", "6722", "Szeged", "Tisza Lajos körút 2.");
+        tag(2, "Őri Zsófia", "1011", "Budapest", "Fő utca 1.");
+        tag(3, "Szűcs Ödön", "7621", "Pécs", "Király utca 5.");
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void theQueueIsTheDefaultPrinter()
+    {
+        QCOMPARE(QPrinterInfo::defaultPrinterName(), QString("VornPDF"));
+    }
+
+    void memberListOnA4Portrait()
+    {
+        KimenetHook::expect(1); // "Nyomtatás"
+        UgyfelListaNyomtat(QString());
+        KimenetHook::clear();
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY2(qAbs(job.sizeMm.width() - 210) < 1 && qAbs(job.sizeMm.height() - 297) < 1,
+                 qPrintable(QString("%1 x %2 mm").arg(job.sizeMm.width()).arg(job.sizeMm.height())));
+        for (const char *nev : {"Kovács Áron", "Őri Zsófia", "Szűcs Ödön"})
+            QVERIFY2(job.text.contains(QString::fromUtf8(nev)), nev);
+    }
+
+    void envelopeOnItsOwnPaper()
+    {
+        BoritekNyomtat(2, true);
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY2(qAbs(job.sizeMm.width() - 160) < 1 && qAbs(job.sizeMm.height() - 113) < 1,
+                 qPrintable(QString("%1 x %2 mm").arg(job.sizeMm.width()).arg(job.sizeMm.height())));
+        QVERIFY(job.text.contains(QString("Őri Zsófia")));
+        QVERIFY(job.text.contains(QString("1011")));
+        QVERIFY(!job.text.contains(QString("Kovács")));
+    }
+
+    // The sheet as the preview lays it out, sent to the printer.
+    void labelSheet()
+    {
+        ReportDocument sheet;
+        {
+            CapturedReports laidOut;
+            CimkeNyomtat({}, 3, 10.0, 8.0, 38.1);
+            sheet = laidOut.only();
+        }
+        printDocument(sheet);
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY(qAbs(job.sizeMm.width() - 210) < 1 && qAbs(job.sizeMm.height() - 297) < 1);
+        for (const char *text : {"Kovács Áron", "Szeged", "Őri Zsófia", "Pécs", "7621"})
+            QVERIFY2(job.text.contains(QString::fromUtf8(text)), text);
+    }
+
+    // The DYMO label printed by the program itself on a named printer.
+    void dymoLabelOnTheNamedPrinter()
+    {
+        printDocument(layoutReport(DymoCimke({"Kovács Áron", "6722", "Szeged", "Tisza Lajos körút 2."})),
+                      "VornPDF");
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY2(qAbs(job.sizeMm.width() - 89) < 1 && qAbs(job.sizeMm.height() - 36) < 1,
+                 qPrintable(QString("%1 x %2 mm").arg(job.sizeMm.width()).arg(job.sizeMm.height())));
+        QVERIFY(job.text.contains(QString("Tisza Lajos körút 2.")));
+    }
+
+    void unknownPrinterIsRefused()
+    {
+        try {
+            printDocument(layoutReport(DymoCimke({"X", "1", "Y", "Z"})), "Nincs ilyen");
+            QFAIL("printed on a printer that does not exist");
+        } catch (const VornError &e) {
+            QCOMPARE(e.message(), QString("A(z) \"Nincs ilyen\" nyomtató nem érhető el."));
+        }
+        QTest::qWait(500);
+        QVERIFY(QDir(m_out).entryList({"*.prn"}, QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
