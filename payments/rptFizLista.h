@@ -1,0 +1,14 @@
+#pragma once
+// The payment lists over a period: by member name (TqrFizLista) and by payment
+// type (TqrFizLista2), through the output chooser: preview, print or CSV export.
+#include <QDate>
+
+class QWidget;
+
+// The payments dated from tol to ig (both included) of the member ugyfel, or of
+// every member for -1, grouped by member.
+void FizListaNyomtat(int ugyfel, const QDate &tol, const QDate &ig, QWidget *owner = nullptr);
+// The same grouped by payment type: of the type fiztip, or of every type for -1;
+// of the member ugyfel only, unless it is -1.
+void FizLista2Nyomtat(int fiztip, const QDate &tol, const QDate &ig, QWidget *owner = nullptr,
+                      int ugyfel = -1);
