@@ -98,7 +98,7 @@ QString szoveg(const QVariant &v)
 void osszesen(ReportBand &band, const QString &text, double sumLeft)
 {
     band.height = 9.3;
-    band.add(ReportItem::label(QRectF(91.3, 2.6, 0, 0), text, reportFont(10, false, true)));
+    band.add(ReportItem::label(QRectF(91.3, 2.6, 0, 0), text, reportFont(10, false, true))).autoSize = true;
     band.add(ReportItem::sum(QRectF(sumLeft, 2.6, 59.9, 0), QStringLiteral("osszeg"), reportFont(10, true)))
         .format = OsszegSzoveg;
 }

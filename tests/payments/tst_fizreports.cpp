@@ -241,6 +241,8 @@ void TestFizReports::listByNameLayout()
         QVERIFY2(qAbs(t->rect.top() - e.top) < 0.05, e.text);
         if (e.width > 0)
             QVERIFY2(qAbs(t->rect.width() - e.width) < 0.05, e.text);
+        else // as wide as its text, which the painter would cut at the box
+            QVERIFY2(qAbs(t->rect.width() - textWidthMm(t->text, t->font())) < 0.05, e.text);
         QCOMPARE(t->size, e.size);
         QCOMPARE(t->bold, e.bold);
         QCOMPARE(t->italic, e.italic);
