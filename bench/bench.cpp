@@ -874,7 +874,8 @@ void fillPayments(sqlite3 *db, int members, unsigned seed)
     execRaw(db, "BEGIN IMMEDIATE");
     {
         Stmt tip(db, "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (?, ?, ?, ?, ?)");
-        const char *const names[] = {"Tagdíj", "Napijegy", "Heti jegy", "Területi engedély", "Adomány", "Tagdíj"};
+        const char *const names[] = {"Tagdíj",  "Napijegy", "Heti jegy", "Területi engedély",
+                                     "Adomány", "Tagdíj"};
         for (int i = 0; i < 6; ++i) {
             tip.bind(1, i + 1);
             tip.bind(2, std::string(names[i]));
@@ -883,7 +884,8 @@ void fillPayments(sqlite3 *db, int members, unsigned seed)
             tip.bind(5, std::string(i == 0 ? "I" : "N"));
             tip.run();
         }
-        Stmt ins(db, "INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (?, ?, ?, ?, ?)");
+        Stmt ins(db,
+                 "INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (?, ?, ?, ?, ?)");
         for (int i = 1; i <= members; ++i)
             for (int k = 0; k < 3; ++k) {
                 const std::string datum = g.date(2022, 2024);
@@ -946,11 +948,13 @@ void benchPayments(const QString &root, int members, int reps)
     // (b) the payment list by name of 2024 laid out, as its preview gets it.
     {
         int pages = 0;
-        double grown = 0;
+        double peak = 0;
         const double before = residentMb();
+        // The resident memory while a laid-out document is alive; the heap
+        // left by the steps before may already hold much of it.
         ReportOutputHook::set([&](const ReportDocument &doc, ReportOutputMode) {
             pages = doc.pageCount();
-            grown = residentMb() - before;
+            peak = std::max(peak, residentMb());
         });
         std::vector<double> vorn, base;
         int rawRows = 0;
@@ -960,12 +964,13 @@ void benchPayments(const QString &root, int members, int reps)
             FizListaNyomtat(-1, QDate(2024, 1, 1), QDate(2024, 12, 31));
             vorn.push_back(msSince(t));
             t.restart();
-            Stmt st(raw.get(), "SELECT ugyfel.ugyfel, ugyfel.ugyfel_nev, ugyfel.horgigszam, fiztip.fiztip_nev,"
-                               " ugyfel_fiz.datum, ugyfel_fiz.lejarat, ugyfel_fiz.osszeg, ugyfel.horgaszjegy"
-                               " FROM ugyfel INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)"
-                               " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
-                               " WHERE ugyfel_fiz.datum BETWEEN '2024-01-01' AND '2024-12-31'"
-                               " ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum");
+            Stmt st(raw.get(),
+                    "SELECT ugyfel.ugyfel, ugyfel.ugyfel_nev, ugyfel.horgigszam, fiztip.fiztip_nev,"
+                    " ugyfel_fiz.datum, ugyfel_fiz.lejarat, ugyfel_fiz.osszeg, ugyfel.horgaszjegy"
+                    " FROM ugyfel INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)"
+                    " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
+                    " WHERE ugyfel_fiz.datum BETWEEN '2024-01-01' AND '2024-12-31'"
+                    " ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum");
             rawRows = 0;
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
                 ++rawRows;
@@ -977,11 +982,12 @@ void benchPayments(const QString &root, int members, int reps)
         ReportOutputHook::clear();
         KimenetHook::clear();
         report(QStringLiteral("payment list by name, 2024, laid out"), members, median(vorn), median(base),
-               QStringLiteral("%1 payments, %2 pages, %3 pages/s, +%4 MB")
+               QStringLiteral("%1 payments, %2 pages, %3 pages/s, resident %4 MB (%5 MB before)")
                    .arg(rawRows)
                    .arg(pages)
                    .arg(pages / (median(vorn) / 1000), 0, 'f', 0)
-                   .arg(grown, 0, 'f', 1));
+                   .arg(peak, 0, 'f', 0)
+                   .arg(before, 0, 'f', 0));
     }
     g_sink = g_sink + sink;
     Db::close();

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -27,7 +28,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QDateEdit>
 #include <QTest>
 
 namespace {
@@ -615,16 +615,14 @@ void TestMain::menus()
     QCOMPARE(m_main->statusPanel(2)->text(), QString("Részletes keresés"));
 }
 
-QTEST_MAIN(TestMain)
-#include "tst_main.moc"
-
 // The secretary's typical request: F4 on a member, Ins, the fee chosen, OK;
 // then Ctrl+P in the payments window prints that member's payments of the last month.
 void TestMain::feeRecordedAndPrintedFromTheList()
 {
     const QDate ma = QDate::currentDate();
-    Db::exec("INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
-             "(2, 'Napijegy', 1, 1500, 'N')");
+    Db::exec(
+        "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
+        "(2, 'Napijegy', 1, 1500, 'N')");
     Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (1, 2, ?, ?, 999)",
              {ma.addDays(-1), ma});
     QVERIFY(m_main->UgyfelPozicional(4));
@@ -652,15 +650,16 @@ void TestMain::feeRecordedAndPrintedFromTheList()
                            // The off-screen platform gives the activation back to no window.
                            w->activateWindow();
                            QVERIFY(QTest::qWaitForWindowActive(w));
-                           QVERIFY(driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_P, Qt::ControlModifier); },
-                                              [&](QDialog *x) {
-                                                  seen << x->objectName();
-                                                  auto *p = qobject_cast<Tfrm_Idoszak *>(x);
-                                                  QVERIFY(p);
-                                                  QCOMPARE(p->also()->date(), EgyHonappalKorabban(ma));
-                                                  QCOMPARE(p->felso()->date(), ma);
-                                                  x->findChild<QPushButton *>("Button1")->click();
-                                              }));
+                           QVERIFY(
+                               driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_P, Qt::ControlModifier); },
+                                          [&](QDialog *x) {
+                                              seen << x->objectName();
+                                              auto *p = qobject_cast<Tfrm_Idoszak *>(x);
+                                              QVERIFY(p);
+                                              QCOMPARE(p->also()->date(), EgyHonappalKorabban(ma));
+                                              QCOMPARE(p->felso()->date(), ma);
+                                              x->findChild<QPushButton *>("Button1")->click();
+                                          }));
                            QTest::keyClick(w->grid(), Qt::Key_Escape);
                        }));
     QCOMPARE(seen, QStringList({"frm_Befizet", "frm_TorzsFiztip", "frm_Befizet_Szerkeszt", "frm_Idoszak"}));
@@ -702,8 +701,9 @@ void TestMain::paymentPrintsAskThePeriod()
     QFETCH(bool, chooser);
     QFETCH(QString, shows);
     const QDate ma = QDate::currentDate();
-    Db::exec("INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
-             "(2, 'Napijegy', 1, 1500, 'N')");
+    Db::exec(
+        "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
+        "(2, 'Napijegy', 1, 1500, 'N')");
     Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (1, 1, ?, ?, 12000), "
              "(4, 2, ?, ?, 1500)",
              {ma, ma, ma, ma});
@@ -718,7 +718,8 @@ void TestMain::paymentPrintsAskThePeriod()
                     [&](QDialog *d) {
                         seen << d->objectName();
                         if (auto *p = qobject_cast<Tfrm_Idoszak *>(d)) {
-                            QCOMPARE(p->also()->date(), wholeYear ? QDate(ma.year(), 1, 1) : EgyHonappalKorabban(ma));
+                            QCOMPARE(p->also()->date(),
+                                     wholeYear ? QDate(ma.year(), 1, 1) : EgyHonappalKorabban(ma));
                             QCOMPARE(p->felso()->date(), wholeYear ? QDate(ma.year(), 12, 31) : ma);
                             d->findChild<QPushButton *>(accept ? "Button1" : "Button2")->click();
                         } else if (auto *c = qobject_cast<Tfrm_TorzsFiztip *>(d)) {
@@ -737,3 +738,6 @@ void TestMain::paymentPrintsAskThePeriod()
         KimenetHook::clear();
     }
 }
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

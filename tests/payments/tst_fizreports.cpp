@@ -383,6 +383,10 @@ void TestFizReports::dataSheetWithPayments()
     QVERIFY(section);
     QVERIFY(qAbs(section->rect.left() - 8.7) < 0.05 && qAbs(section->rect.width() - 189.5) < 0.05);
     QCOMPARE(column(doc, Band::Detail, 19.3), types);
+    // One payment line, closed by its rule, per payment: none without payments.
+    const auto detailRules = std::count_if(p.lines.begin(), p.lines.end(),
+                                           [](const ReportLine &l) { return l.band == Band::Detail; });
+    QCOMPARE(int(detailRules), int(types.size()));
     QStringList footer;
     for (const ReportText *t : p.textsOf(Band::GroupFooter))
         footer << t->text;
