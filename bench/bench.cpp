@@ -900,6 +900,18 @@ void fillPayments(sqlite3 *db, int members, unsigned seed)
     execRaw(db, "COMMIT");
 }
 
+// Steps through every row of st reading every column; returns the rows.
+int stepAll(Stmt &st, unsigned long long &sink)
+{
+    int rows = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+            sink += unsigned(sqlite3_column_bytes(st.get(), c));
+    }
+    return rows;
+}
+
 // Opening one member's payments window, and the payment list by name of a
 // whole year laid out into pages, each beside the same statement through the
 // raw API. Runs on the data folder benchSize made.
@@ -932,12 +944,7 @@ void benchPayments(const QString &root, int members, int reps)
             Stmt st(raw.get(), "SELECT f.*, t.fiztip_nev, t.ido FROM ugyfel_fiz f LEFT JOIN fiztip t"
                                " ON t.fiztip = f.fiztip WHERE f.ugyfel = ? ORDER BY f.ugyfel_fiz");
             sqlite3_bind_int(st.get(), 1, ugyfel);
-            rawRows = 0;
-            while (sqlite3_step(st.get()) == SQLITE_ROW) {
-                ++rawRows;
-                for (int c = 0; c < 8; ++c)
-                    sink += unsigned(sqlite3_column_bytes(st.get(), c));
-            }
+            rawRows = stepAll(st, sink);
             base.push_back(msSince(t));
         }
         report(QStringLiteral("payments window of one member"), members, median(vorn), median(base),
@@ -971,12 +978,7 @@ void benchPayments(const QString &root, int members, int reps)
                     " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
                     " WHERE ugyfel_fiz.datum BETWEEN '2024-01-01' AND '2024-12-31'"
                     " ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum");
-            rawRows = 0;
-            while (sqlite3_step(st.get()) == SQLITE_ROW) {
-                ++rawRows;
-                for (int c = 0; c < 8; ++c)
-                    sink += unsigned(sqlite3_column_bytes(st.get(), c));
-            }
+            rawRows = stepAll(st, sink);
             base.push_back(msSince(t));
         }
         ReportOutputHook::clear();

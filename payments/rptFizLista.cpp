@@ -44,22 +44,14 @@ const char *const JogcimenkentSql = "SELECT\n"
                                     "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
                                     "ORDER BY fiztip.fiztip_nev, ugyfel_fiz.fiztip, ugyfel_fiz.datum;";
 
-struct Oszlop {
-    const char *caption;
-    const char *field;
-    double left;
-    double width;
-    bool right; // right-aligned and bold: the amount
-};
-
 // What tells the two lists apart.
 struct Lista {
     const char *sql;
     const char *subtitle;
     const char *identifier;
     const char *groupKey;
-    std::vector<Oszlop> groupFields; // 11 pt bold in the group header
-    std::vector<Oszlop> columns;     // captions in the page header, fields in the detail
+    std::vector<FizOszlop> groupFields; // 11 pt bold in the group header
+    std::vector<FizOszlop> columns;     // captions in the page header, fields in the detail
     double sumLeft;
     int groupFooterRule; // pixels
 };
@@ -89,11 +81,6 @@ const Lista Jogcimenkent{JogcimenkentSql,
                          129.6,
                          1};
 
-QString szoveg(const QVariant &v)
-{
-    return fieldText(v); // dates in the short date format
-}
-
 // "összesen" or "mindösszesen" and the total of the amounts, between silver rules.
 void osszesen(ReportBand &band, const QString &text, double sumLeft)
 {
@@ -119,21 +106,14 @@ void lista(const Lista &l, const QDate &tol, const QDate &ig, const QString &fil
     group.keepWithNext = true;
     const QString key = QString::fromLatin1(l.groupKey);
     group.groupKey = [key](const ReportContext &c) { return c.value(key); };
-    for (const Oszlop &o : l.groupFields)
+    for (const FizOszlop &o : l.groupFields)
         group.add(ReportItem::fieldItem(QRectF(o.left, 1.3, o.width, 0), QString::fromLatin1(o.field),
                                         reportFont(11, true)));
 
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 6.6);
     detail.bottomRule = 1;
-    for (const Oszlop &o : l.columns) {
-        const Qt::Alignment align = o.right ? Qt::AlignRight : Qt::AlignLeft;
-        header.add(ReportItem::label(QRectF(o.left, 23.8, o.width, 0), QString::fromUtf8(o.caption),
-                                     reportFont(10, false, true), align));
-        detail
-            .add(ReportItem::fieldItem(QRectF(o.left, 1.3, o.width, 0), QString::fromLatin1(o.field),
-                                       reportFont(10, o.right), align))
-            .format = o.right ? OsszegSzoveg : szoveg;
-    }
+    for (const FizOszlop &o : l.columns)
+        FizOszlopHozzaad(header, 23.8, detail, o, 10);
 
     ReportBand &footer = def.addBand(ReportBand::Kind::GroupFooter, 9.3);
     footer.topRule = footer.bottomRule = l.groupFooterRule;
@@ -156,6 +136,17 @@ QString szuro(std::initializer_list<std::pair<const char *, int>> kulcsok)
 }
 
 } // namespace
+
+void FizOszlopHozzaad(ReportBand &captions, double top, ReportBand &detail, const FizOszlop &o, double size)
+{
+    const Qt::Alignment align = o.osszeg ? Qt::AlignRight : Qt::AlignLeft;
+    captions.add(ReportItem::label(QRectF(o.left, top, o.width, 0), QString::fromUtf8(o.caption),
+                                   reportFont(size, false, true), align));
+    detail
+        .add(ReportItem::fieldItem(QRectF(o.left, 1.3, o.width, 0), QString::fromLatin1(o.field),
+                                   reportFont(size, o.osszeg), align))
+        .format = o.osszeg ? OsszegSzoveg : fieldText;
+}
 
 void FizListaNyomtat(int ugyfel, const QDate &tol, const QDate &ig, QWidget *owner)
 {

@@ -2,9 +2,9 @@
 
 #include "output/rptUgyfel_reszl.h"
 #include "payments/TorzsFiztip.h"
+#include "payments/rptFizLista.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportDefinition.h"
-#include "platform/ui/FieldText.h"
 
 namespace {
 
@@ -47,25 +47,11 @@ void AdatlapFizNyomtat(int ugyfel, const QDate &tol, const QDate &ig, QWidget *o
             detail.printIf = [](const ReportContext &c) {
                 return !c.value(QStringLiteral("fizdatum")).isNull();
             };
-            struct Oszlop {
-                const char *caption;
-                const char *field;
-                double left;
-                double width;
-                bool right; // right-aligned and bold: the amount
-            };
-            for (const Oszlop &o : {Oszlop{"jogcím", "fiztip_nev", 9.3, 50.6, false},
-                                    Oszlop{"dátum", "fizdatum", 64.8, 20.2, false},
-                                    Oszlop{"lejárat", "fizlejarat", 87.3, 20.2, false},
-                                    Oszlop{"összeg", "fizosszeg", 109.8, 20.2, true}}) {
-                const Qt::Alignment align = o.right ? Qt::AlignRight : Qt::AlignLeft;
-                group.add(ReportItem::label(QRectF(o.left, 95.2, o.width, 0), QString::fromUtf8(o.caption),
-                                            reportFont(9, false, true), align));
-                detail
-                    .add(ReportItem::fieldItem(QRectF(o.left, 1.3, o.width, 0), QString::fromLatin1(o.field),
-                                               reportFont(9, o.right), align))
-                    .format = o.right ? OsszegSzoveg : fieldText;
-            }
+            for (const FizOszlop &o : {FizOszlop{"jogcím", "fiztip_nev", 9.3, 50.6, false},
+                                       FizOszlop{"dátum", "fizdatum", 64.8, 20.2, false},
+                                       FizOszlop{"lejárat", "fizlejarat", 87.3, 20.2, false},
+                                       FizOszlop{"összeg", "fizosszeg", 109.8, 20.2, true}})
+                FizOszlopHozzaad(group, 95.2, detail, o, 9);
 
             ReportBand &footer = def.addBand(ReportBand::Kind::GroupFooter, 6.6);
             footer.topRule = footer.bottomRule = 1;
