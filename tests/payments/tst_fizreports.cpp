@@ -51,33 +51,6 @@ ReportDocument nyomtat(Jelentes j, int id, const QDate &tol = D1, const QDate &i
     return out.only();
 }
 
-std::vector<const ReportText *> texts(const ReportDocument &doc, Band band)
-{
-    std::vector<const ReportText *> out;
-    for (const ReportPage &p : doc.pages)
-        for (const ReportText *t : p.textsOf(band))
-            out.push_back(t);
-    return out;
-}
-
-// The texts of a band kind whose box starts left mm from the paper's edge.
-QStringList column(const ReportDocument &doc, Band band, double left)
-{
-    QStringList out;
-    for (const ReportText *t : texts(doc, band))
-        if (qAbs(t->rect.left() - left) < 0.01)
-            out << t->text;
-    return out;
-}
-
-const ReportText *find(const ReportDocument &doc, const QString &text)
-{
-    for (const ReportPage &p : doc.pages)
-        if (const ReportText *t = p.find(text))
-            return t;
-    return nullptr;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Jelentes)
@@ -140,11 +113,11 @@ void TestFizReports::periodIncludesBothEnds()
     fizet(3, 2, D2.addDays(1), 4000);
     const ReportDocument doc = nyomtat(jelentes, id);
     QStringList amounts;
-    for (const ReportText *t : texts(doc, Band::Detail))
+    for (const ReportText *t : textsOf(doc, Band::Detail))
         if (t->bold)
             amounts << t->text;
     QCOMPARE(amounts, QStringList({"20", "300"}));
-    QVERIFY(find(doc, "320"));
+    QVERIFY(findIn(doc, "320"));
 }
 
 void TestFizReports::emptyPeriodGivesFrameAndZero_data()
