@@ -382,6 +382,7 @@ void TestBefizet::unreadableInputKeepsTheRowInEdit()
                            QVERIFY(d->isVisible());
                            QCOMPARE(MessageBoxHook::shown().size(), 1);
                            QCOMPARE(MessageBoxHook::shown().front().icon, QMessageBox::Critical);
+                           QVERIFY(MessageBoxHook::shown().front().text.contains(text));
                            QCOMPARE(w.Tbl()->state(), DataSet::State::Edit);
                            QCOMPARE(fizetesek(1), before);
                            QCOMPARE(e->text(), text); // nothing typed is lost
