@@ -20,6 +20,8 @@
 #include "output/Kimenet.h"
 #include "output/rptUgyfel.h"
 #include "members/Keres.h"
+#include "payments/Befizet.h"
+#include "payments/rptFizLista.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
@@ -863,6 +865,136 @@ void benchSize(const QString &root, int members, int reps)
              queryPlan(raw.get(), SeekSql).toUtf8().constData());
 }
 
+// ---------------------------------------------------------------- payments
+
+// Three payments a member, dated over 2022 to 2024, under six payment types.
+void fillPayments(sqlite3 *db, int members, unsigned seed)
+{
+    Generator g(seed);
+    execRaw(db, "BEGIN IMMEDIATE");
+    {
+        Stmt tip(db, "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (?, ?, ?, ?, ?)");
+        const char *const names[] = {"Tagdíj",  "Napijegy", "Heti jegy", "Területi engedély",
+                                     "Adomány", "Tagdíj"};
+        for (int i = 0; i < 6; ++i) {
+            tip.bind(1, i + 1);
+            tip.bind(2, std::string(names[i]));
+            tip.bind(3, i == 1 ? 1 : 365);
+            tip.bind(4, 1500 * (i + 1));
+            tip.bind(5, std::string(i == 0 ? "I" : "N"));
+            tip.run();
+        }
+        Stmt ins(db,
+                 "INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 1; i <= members; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const std::string datum = g.date(2022, 2024);
+                ins.bind(1, i);
+                ins.bind(2, g.between(1, 6));
+                ins.bind(3, datum);
+                ins.bind(4, datum.substr(0, 4) + "-12-31");
+                ins.bind(5, 500 * g.between(1, 40));
+                ins.run();
+            }
+    }
+    execRaw(db, "COMMIT");
+}
+
+// Steps through every row of st reading every column; returns the rows.
+int stepAll(Stmt &st, unsigned long long &sink)
+{
+    int rows = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+            sink += unsigned(sqlite3_column_bytes(st.get(), c));
+    }
+    return rows;
+}
+
+// Opening one member's payments window, and the payment list by name of a
+// whole year laid out into pages, each beside the same statement through the
+// raw API. Runs on the data folder benchSize made.
+void benchPayments(const QString &root, int members, int reps)
+{
+    const QString folder = root + QStringLiteral("/data%1").arg(members);
+    QElapsedTimer t;
+    t.start();
+    Db::open(folder);
+    fillPayments(Db::handle(), members, 20241201u + unsigned(members));
+    progress("%d payments generated in %.0f ms\n", members * 3, msSince(t));
+    RawConnection raw(Db::databaseFile(folder));
+    unsigned long long sink = 0;
+
+    // (a) the payments window of one member: its list opened and its first screen read.
+    {
+        std::vector<double> vorn, base;
+        int rows = 0, rawRows = 0;
+        for (int i = 0; i < reps; ++i) {
+            const int ugyfel = 1 + (i * 7919) % members;
+            t.restart();
+            {
+                Tfrm_Befizet w(ugyfel, QStringLiteral("Teszt"), QString());
+                w.Tbl()->open();
+                sink += readRows(*w.Tbl(), 40);
+                rows = w.Tbl()->recordCount();
+            }
+            vorn.push_back(msSince(t));
+            t.restart();
+            Stmt st(raw.get(), "SELECT f.*, t.fiztip_nev, t.ido FROM ugyfel_fiz f LEFT JOIN fiztip t"
+                               " ON t.fiztip = f.fiztip WHERE f.ugyfel = ? ORDER BY f.ugyfel_fiz");
+            sqlite3_bind_int(st.get(), 1, ugyfel);
+            rawRows = stepAll(st, sink);
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("payments window of one member"), members, median(vorn), median(base),
+               rows == rawRows ? QStringLiteral("%1 rows of %2").arg(rows).arg(members * 3)
+                               : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+    }
+
+    // (b) the payment list by name of 2024 laid out, as its preview gets it.
+    {
+        int pages = 0;
+        double peak = 0;
+        const double before = residentMb();
+        // The resident memory while a laid-out document is alive; the heap
+        // left by the steps before may already hold much of it.
+        ReportOutputHook::set([&](const ReportDocument &doc, ReportOutputMode) {
+            pages = doc.pageCount();
+            peak = std::max(peak, residentMb());
+        });
+        std::vector<double> vorn, base;
+        int rawRows = 0;
+        for (int i = 0; i < std::min(reps, 3); ++i) {
+            KimenetHook::expect(0);
+            t.restart();
+            FizListaNyomtat(-1, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            vorn.push_back(msSince(t));
+            t.restart();
+            Stmt st(raw.get(),
+                    "SELECT ugyfel.ugyfel, ugyfel.ugyfel_nev, ugyfel.horgigszam, fiztip.fiztip_nev,"
+                    " ugyfel_fiz.datum, ugyfel_fiz.lejarat, ugyfel_fiz.osszeg, ugyfel.horgaszjegy"
+                    " FROM ugyfel INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)"
+                    " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
+                    " WHERE ugyfel_fiz.datum BETWEEN '2024-01-01' AND '2024-12-31'"
+                    " ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum");
+            rawRows = stepAll(st, sink);
+            base.push_back(msSince(t));
+        }
+        ReportOutputHook::clear();
+        KimenetHook::clear();
+        report(QStringLiteral("payment list by name, 2024, laid out"), members, median(vorn), median(base),
+               QStringLiteral("%1 payments, %2 pages, %3 pages/s, resident %4 MB (%5 MB before)")
+                   .arg(rawRows)
+                   .arg(pages)
+                   .arg(pages / (median(vorn) / 1000), 0, 'f', 0)
+                   .arg(peak, 0, 'f', 0)
+                   .arg(before, 0, 'f', 0));
+    }
+    g_sink = g_sink + sink;
+    Db::close();
+}
+
 std::vector<int> parseSizes(const QString &text)
 {
     std::vector<int> sizes;
@@ -904,6 +1036,7 @@ int main(int argc, char *argv[])
         total.start();
         for (int n : sizes) {
             benchSize(root.path(), n, reps);
+            benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));
         }
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"

@@ -25,7 +25,11 @@
 #include "output/rptUgyfel.h"
 #include "platform/ui/Guard.h"
 #include "output/rptUgyfel_reszl.h"
+#include "payments/Befizet.h"
+#include "payments/Idoszak.h"
 #include "payments/TorzsFiztip.h"
+#include "payments/rptFizLista.h"
+#include "payments/rptUgyfel_reszlFiz.h"
 #include "platform/db/DataSet.h"
 #include "platform/io/Documents.h"
 
@@ -196,6 +200,48 @@ void Tfrm_Main::buildActions()
         int ido = 0, osszeg = 0;
         bool eves = false;
         FiztipValaszt(-1, false, ido, osszeg, eves, this);
+    });
+
+    // Fees: the payments window of the current member and the payment prints.
+    wire("aTagsagidij", [this, tag, nev] {
+        BefizetMutat(tag(), nev(), m_ugyfel->value(QStringLiteral("Horgigszam")).toString(), this);
+    });
+    // The prints over a period ask for it first, by default the last month up to today.
+    const auto idoszak = [this](QDate &tol, QDate &ig) {
+        ig = QDate::currentDate();
+        tol = EgyHonappalKorabban(ig);
+        return IdoszakMegad(tol, ig, {}, this);
+    };
+    wire("aNyomBefizet1", [this, idoszak] {
+        QDate tol, ig;
+        if (idoszak(tol, ig))
+            FizListaNyomtat(-1, tol, ig, this);
+    });
+    wire("aNyomEgyFiz", [this, idoszak, tag] {
+        QDate tol, ig;
+        if (idoszak(tol, ig))
+            FizListaNyomtat(tag(), tol, ig, this);
+    });
+    wire("aNyomJogcim2", [this, idoszak] {
+        QDate tol, ig;
+        if (idoszak(tol, ig))
+            FizLista2Nyomtat(-1, tol, ig, this);
+    });
+    wire("aNyomEgyJogcim", [this, idoszak] {
+        QDate tol, ig;
+        if (!idoszak(tol, ig))
+            return;
+        int ido = 0, osszeg = 0;
+        bool eves = false;
+        const int fiztip = FiztipValaszt(-1, true, ido, osszeg, eves, this);
+        if (fiztip != -1)
+            FizLista2Nyomtat(fiztip, tol, ig, this);
+    });
+    wire("aNyomAdatFiz", [this, tag] {
+        const Idokoz ev = Iden(QDate::currentDate());
+        QDate tol = ev.also, ig = ev.felso;
+        if (IdoszakMegad(tol, ig, {}, this))
+            AdatlapFizNyomtat(tag(), tol, ig, this);
     });
 }
 

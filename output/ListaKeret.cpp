@@ -32,8 +32,9 @@ void TulajdonosBlokk(ReportBand &band, double boxLeft, double boxWidth, Qt::Alig
     };
     for (const Line &l : {Line{"tulajdonos", 1.3, true}, Line{"irszvaros", 6.6, false},
                           Line{"cim", 10.6, false}, Line{"telefon", 14.6, false}}) {
+        // The owner's name is Tahoma; the other lines take the report's base font.
         ReportFont f;
-        f.family = QStringLiteral("Tahoma");
+        f.family = l.bold ? QStringLiteral("Tahoma") : QString();
         f.size = 10;
         f.bold = l.bold;
         // Right-aligned lines end at the band's right edge, left-aligned ones at the box's.
@@ -114,7 +115,7 @@ ReportBand &ListaKeret(ReportDefinition &def, const QString &title, const QStrin
     while (titleFont.size > 10 && textWidthMm(title, JelentesBetu(titleFont, def.fontFamily)) > 66.8)
         titleFont.size -= 0.5;
     ReportFont subFont{QStringLiteral("Tahoma"), 10, true};
-    ReportFont periodFont{QStringLiteral("Tahoma"), 10};
+    ReportFont periodFont{QString(), 10}; // the report's base font
     h.add(ReportItem::label({0, 1.3, 0, 7.0}, title, titleFont, Qt::AlignHCenter)).alignToBand = true;
     h.add(ReportItem::label({0, 9.3, 0, 4.8}, subtitle, subFont, Qt::AlignHCenter)).alignToBand = true;
     if (period)

@@ -17,9 +17,9 @@ inline const QString WebCim = QStringLiteral("www.kelvar.example");
 void TulajdonosBeallit(DataSet &owner);
 
 // The owner block: a box drawn as its top and bottom edges, boxWidth wide and
-// 20.2 mm high from boxLeft, with tulajdonos (10 pt bold) at 1.3 mm, irszvaros
-// at 6.6, cim at 10.6 and telefon at 14.6 mm. Right-aligned lines stand at the
-// band's right edge, left-aligned ones from boxLeft.
+// 20.2 mm high from boxLeft, with tulajdonos (Tahoma 10 pt bold) at 1.3 mm and,
+// in the report's base font, irszvaros at 6.6, cim at 10.6 and telefon at 14.6 mm. Right-aligned lines stand
+// at the band's right edge, left-aligned ones from boxLeft.
 void TulajdonosBlokk(ReportBand &band, double boxLeft, double boxWidth, Qt::Alignment alignment);
 
 // The small picture of the list reports' page header.
@@ -30,7 +30,7 @@ ReportBand &KozosLablec(ReportDefinition &def);
 
 // Makes def a list report: A4 portrait, 10 mm margins, Tahoma; page header
 // (30.1 mm, 2-pixel silver rule at its bottom) with logo, title box, title,
-// subtitle, the period line when not empty, owner box; the common footer. The
+// subtitle, the period line (base font) when not empty, owner box; the common footer. The
 // report adds its column captions (at 23.8 mm) to the returned page header.
 // When owner is given it becomes the source TulajdonosForras; otherwise the
 // report output sequence supplies it.

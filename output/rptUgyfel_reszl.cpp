@@ -27,61 +27,32 @@ QString SorszamSzoveg(const QVariant &sorszam)
     return n < 0 ? QStringLiteral("-") + digits : digits;
 }
 
-void AdatlapNyomtat(int ugyfel, QWidget *owner)
+void AdatlapSzakasz(ReportBand &band, double left, double top, const QString &text)
 {
-    DataSet tag;
-    tag.setQuery(QStringLiteral("SELECT\n"
-                                "  ugyfel.*,\n"
-                                "  tipus.tipus_nev\n"
-                                "FROM ugyfel LEFT OUTER JOIN tipus ON ugyfel.tipus = tipus.tipus\n"
-                                "ORDER BY ugyfel.ugyfel;"));
-    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
-    tag.open();
-    DataSet tulajdonos;
-    TulajdonosBeallit(tulajdonos);
-    tulajdonos.open();
+    const double height = 4.5;
+    band.add(ReportItem::label(QRectF(left, top, 189.5, height), text, reportFont(9, false, true),
+                               Qt::AlignHCenter));
+    band.add(ReportItem::rule(left, top, 189.5));
+    band.add(ReportItem::rule(left, top + height, 189.5));
+}
 
-    ReportDefinition def;
-    def.fontFamily = QStringLiteral("Tahoma");
-    def.title = QStringLiteral("Egyesületi tag adatlap");
-    def.identifier = QStringLiteral("qrUgyfel_reszl");
-    def.productLine = QStringLiteral("VORN");
-    def.data = &tag;
-    def.sources.insert(TulajdonosForras, &tulajdonos);
-
-    ReportBand &header = def.addBand(ReportBand::Kind::PageHeader, 24.8);
-    header.bottomRule = 2;
-    TulajdonosBlokk(header, 0, 62.5, Qt::AlignLeft);
-    header.add(ReportItem::rectangle(QRectF(70.1, 0, 49.3, 9.6)));
-    header
-        .add(ReportItem::label(QRectF(0, 1.3, 0, 0), QStringLiteral("Adatlap"), reportFont(16, true),
-                               Qt::AlignHCenter))
-        .alignToBand = true;
-    // The initial of the member at the right edge, like a filing tab.
-    const QString nev = tag.isEmpty() ? QString() : tag.value(QStringLiteral("Ugyfel_nev")).toString();
-    header.add(ReportItem::label(QRectF(0, 0, 0, 0), nev.left(1), reportFont(16, true), Qt::AlignRight))
-        .alignToBand = true;
-
-    ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 100.5);
-    detail.bottomRule = 1;
+void AdatlapTagBlokk(ReportBand &band, double bal)
+{
     const ReportFont cimke = reportFont(9, false, true);
     const ReportFont mezo = reportFont(9, true);
+    // Items designed at the band's left edge stand at bal.
+    const auto x = [bal](double left) { return left == 0 ? bal : left; };
     const auto label = [&](double top, double left, double width, const QString &text) {
-        detail.add(ReportItem::label(QRectF(left, top, width, 0), text, cimke));
+        band.add(ReportItem::label(QRectF(x(left), top, width, 0), text, cimke));
     };
     const auto field = [&](double top, double left, double width, const QString &name,
                            const ReportFont &font) -> ReportItem & {
-        return detail.add(ReportItem::fieldItem(QRectF(left, top, width, 0), name, font));
+        return band.add(ReportItem::fieldItem(QRectF(x(left), top, width, 0), name, font));
     };
     const auto date = [&](double top, double left, double width, const QString &name) {
         field(top, left, width, name, mezo).format = datumSzoveg;
     };
-    const auto section = [&](double top, const QString &text) {
-        const double height = 4.5;
-        detail.add(ReportItem::label(QRectF(0, top, 189.5, height), text, cimke, Qt::AlignHCenter));
-        detail.add(ReportItem::rule(0, top, 189.5));
-        detail.add(ReportItem::rule(0, top + height, 189.5));
-    };
+    const auto section = [&](double top, const QString &text) { AdatlapSzakasz(band, bal, top, text); };
     const auto &m = Beall().m;
 
     field(4.0, 4.0, 100.9, QStringLiteral("Ugyfel_nev"), reportFont(11, true));
@@ -128,26 +99,80 @@ void AdatlapNyomtat(int ugyfel, QWidget *owner)
     date(79.4, 26.5, 33.4, QStringLiteral("Dat_kilep"));
     label(79.4, 63.5, 20.2, QStringLiteral("kilépési hat."));
     field(79.4, 87.3, 34.7, QStringLiteral("Kizarohat"), mezo);
-    label(86.0, 0, 20.2, QStringLiteral("megjegyzés"));
-    ReportItem &megjegyzes = field(86.0, 21.2, 167.0, QStringLiteral("Megjegyzes"), reportFont(9, false));
-    megjegyzes.rect.setHeight(13.6);
-    megjegyzes.wordWrap = true;
-    megjegyzes.grow = true;
-    // A grown remark keeps the design's gap above the band's bottom rule.
-    const QFont memoBetu = JelentesBetu(megjegyzes.font, def.fontFamily);
-    detail.rowHeight = [memoBetu](const ReportContext &c) {
-        const QString text = c.value(QStringLiteral("Megjegyzes")).toString();
-        return std::max(100.5, 86.0 + textHeightMm(text, memoBetu, 167.0, true) + (100.5 - 86.0 - 13.6));
-    };
+}
+
+void AdatlapMutat(DataSet &tag, int ugyfel, const QString &identifier, const QString &productLine,
+                  const std::function<ReportBand &(ReportDefinition &)> &torzs, QWidget *owner)
+{
+    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
+    tag.open();
+    DataSet tulajdonos;
+    TulajdonosBeallit(tulajdonos);
+    tulajdonos.open();
+
+    ReportDefinition def;
+    def.fontFamily = QStringLiteral("Tahoma");
+    def.title = QStringLiteral("Egyesületi tag adatlap");
+    def.identifier = identifier;
+    def.productLine = productLine;
+    def.data = &tag;
+    def.sources.insert(TulajdonosForras, &tulajdonos);
+
+    ReportBand &header = def.addBand(ReportBand::Kind::PageHeader, 24.8);
+    header.bottomRule = 2;
+    TulajdonosBlokk(header, 0, 62.5, Qt::AlignLeft);
+    header.add(ReportItem::rectangle(QRectF(70.1, 0, 49.3, 9.6)));
+    header
+        .add(ReportItem::label(QRectF(0, 1.3, 0, 0), QStringLiteral("Adatlap"), reportFont(16, true),
+                               Qt::AlignHCenter))
+        .alignToBand = true;
+    // The initial of the member at the right edge, like a filing tab.
+    const QString nev = tag.isEmpty() ? QString() : tag.value(QStringLiteral("Ugyfel_nev")).toString();
+    header.add(ReportItem::label(QRectF(0, 0, 0, 0), nev.left(1), reportFont(16, true), Qt::AlignRight))
+        .alignToBand = true;
+
+    ReportBand &body = torzs(def);
 
     // A single member's values are known now: one wider than its box is
     // printed smaller rather than cut.
     ErtekekhezIgazit(header, def);
-    ErtekekhezIgazit(detail, def);
+    ErtekekhezIgazit(body, def);
 
     KozosLablec(def);
 
     previewReport(def, owner);
     tulajdonos.close();
     tag.close();
+}
+
+void AdatlapNyomtat(int ugyfel, QWidget *owner)
+{
+    DataSet tag;
+    tag.setQuery(QStringLiteral("SELECT\n"
+                                "  ugyfel.*,\n"
+                                "  tipus.tipus_nev\n"
+                                "FROM ugyfel LEFT OUTER JOIN tipus ON ugyfel.tipus = tipus.tipus\n"
+                                "ORDER BY ugyfel.ugyfel;"));
+    AdatlapMutat(
+        tag, ugyfel, QStringLiteral("qrUgyfel_reszl"), QStringLiteral("VORN"),
+        [](ReportDefinition &def) -> ReportBand & {
+            ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 100.5);
+            detail.bottomRule = 1;
+            AdatlapTagBlokk(detail, 0);
+            detail.add(ReportItem::label(QRectF(0, 86.0, 20.2, 0), QStringLiteral("megjegyzés"),
+                                         reportFont(9, false, true)));
+            ReportItem &megjegyzes = detail.add(ReportItem::fieldItem(
+                QRectF(21.2, 86.0, 167.0, 13.6), QStringLiteral("Megjegyzes"), reportFont(9, false)));
+            megjegyzes.wordWrap = true;
+            megjegyzes.grow = true;
+            // A grown remark keeps the design's gap above the band's bottom rule.
+            const QFont memoBetu = JelentesBetu(megjegyzes.font, def.fontFamily);
+            detail.rowHeight = [memoBetu](const ReportContext &c) {
+                const QString text = c.value(QStringLiteral("Megjegyzes")).toString();
+                return std::max(100.5,
+                                86.0 + textHeightMm(text, memoBetu, 167.0, true) + (100.5 - 86.0 - 13.6));
+            };
+            return detail;
+        },
+        owner);
 }

@@ -5,8 +5,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/GridView.h"
-#include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WidgetBehaviour.h"
 
 #include <QPushButton>
 
@@ -14,12 +14,12 @@ namespace {
 
 constexpr Qt::Alignment Jobbra = Qt::AlignRight | Qt::AlignVCenter;
 
-QString csoportositva(const QVariant &v)
-{
-    return v.isNull() ? QString() : Formats::grouped(v.toLongLong());
-}
-
 } // namespace
+
+QString OsszegSzoveg(const QVariant &osszeg)
+{
+    return osszeg.isNull() ? QString() : Formats::grouped(osszeg.toLongLong());
+}
 
 Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(QWidget *parent) : ListWindow(parent), m_fiztip(new DataSet(this))
 {
@@ -31,8 +31,9 @@ Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(QWidget *parent) : ListWindow(parent), m_fizt
     m_fiztip->setTable("fiztip");
     setDataSet(m_fiztip, {{"fiztip_nev", QStringLiteral("jogcím")},
                           {"ido", QStringLiteral("időtartam"), 0, Jobbra},
-                          {"osszeg", QStringLiteral("összeg"), 0, Jobbra, csoportositva}});
+                          {"osszeg", QStringLiteral("összeg"), 0, Jobbra, OsszegSzoveg}});
     setSortColumn(0);
+    setColumnShares({0.6, 0.2, 0.2}, 44, true);
     setStatusText(StatusText::CountSlashPos);
     setPosting(Posting::ByDialog);
     // A double-click closes the window with OK in either mode: with accept mode
@@ -51,15 +52,6 @@ bool Tfrm_TorzsFiztip::execEditDialog()
 {
     Tfrm_TorzsFiztip_Szerkeszt dlg(m_fiztip, this);
     return dlg.exec() == QDialog::Accepted;
-}
-
-void Tfrm_TorzsFiztip::resizeEvent(QResizeEvent *e)
-{
-    ListWindow::resizeEvent(e);
-    const int szabad = grid()->width() - 44;
-    const double reszek[] = {0.6, 0.2, 0.2};
-    for (int i = 0; i < 3; ++i)
-        grid()->setColumnWidth(i, qRound(szabad * reszek[i]));
 }
 
 Tfrm_TorzsFiztip_Szerkeszt::Tfrm_TorzsFiztip_Szerkeszt(DataSet *fiztip, QWidget *parent)

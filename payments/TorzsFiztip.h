@@ -3,6 +3,10 @@
 #include "platform/ui/EditDialog.h"
 #include "platform/ui/ListWindow.h"
 
+// An amount as the payment windows and reports show it: grouped by threes
+// with blanks ("### ### ##0"); null is empty.
+QString OsszegSzoveg(const QVariant &osszeg);
+
 class Tfrm_TorzsFiztip : public ListWindow {
     Q_OBJECT
 public:
@@ -12,7 +16,6 @@ public:
 protected:
     void initNewRow() override;
     bool execEditDialog() override;
-    void resizeEvent(QResizeEvent *e) override;
 
 private:
     DataSet *m_fiztip;

@@ -132,6 +132,9 @@ struct ReportBand {
     bool keepWithNext = false;
     // Optional height per row (detail and group bands), replacing height.
     std::function<double(const ReportContext &)> rowHeight;
+    // Detail: prints a row only when this says so (every row when unset); the
+    // row still counts for its group and the sums.
+    std::function<bool(const ReportContext &)> printIf;
     // Detail: the number of columns (label sheets). The columns share the
     // printable width without gaps and are filled across each row first, then down.
     int columns = 1;

@@ -216,7 +216,7 @@ public:
                 m_groupStart[l] = r;
                 place(*m_groupHeaders[l]);
             }
-            if (m_detail)
+            if (m_detail && (!m_detail->printIf || m_detail->printIf(m_ctx)))
                 place(*m_detail, r);
         }
         if (rows > 0) {

@@ -314,8 +314,10 @@ void ListWindow::resizeEvent(QResizeEvent *e)
     QDialog::resizeEvent(e);
     if (m_firstColumnRest >= 0)
         m_grid->setColumnWidth(0, m_grid->width() - m_firstColumnRest);
-    for (int c = 0; c < m_shares.size(); ++c)
-        m_grid->setColumnWidth(c, int((m_grid->width() - m_sharesRest) * m_shares[c]));
+    for (int c = 0; c < m_shares.size(); ++c) {
+        const double w = (m_grid->width() - m_sharesRest) * m_shares[c];
+        m_grid->setColumnWidth(c, m_sharesRounded ? qRound(w) : int(w));
+    }
 }
 
 void ListWindow::done(int result)

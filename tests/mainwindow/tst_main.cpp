@@ -5,6 +5,9 @@
 #include "foundation/Folders.h"
 #include "mainwindow/Main.h"
 #include "output/Kimenet.h"
+#include "payments/Befizet.h"
+#include "payments/Idoszak.h"
+#include "payments/TorzsFiztip.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/GridModel.h"
@@ -15,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -75,6 +79,9 @@ private slots:
     void commands_data();
     void commands();
     void menus();
+    void feeRecordedAndPrintedFromTheList();
+    void paymentPrintsAskThePeriod_data();
+    void paymentPrintsAskThePeriod();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -606,6 +613,130 @@ void TestMain::menus()
     QStatusTipEvent tip(QStringLiteral("Részletes keresés"));
     QApplication::sendEvent(m_main.get(), &tip);
     QCOMPARE(m_main->statusPanel(2)->text(), QString("Részletes keresés"));
+}
+
+// The secretary's typical request: F4 on a member, Ins, the fee chosen, OK;
+// then Ctrl+P in the payments window prints that member's payments of the last month.
+void TestMain::feeRecordedAndPrintedFromTheList()
+{
+    const QDate ma = QDate::currentDate();
+    Db::exec(
+        "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
+        "(2, 'Napijegy', 1, 1500, 'N')");
+    Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (1, 2, ?, ?, 999)",
+             {ma.addDays(-1), ma});
+    QVERIFY(m_main->UgyfelPozicional(4));
+    KimenetHook::expect(0);
+    CapturedReports out;
+    QStringList seen;
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_F4); },
+                       [&](QDialog *d) {
+                           seen << d->objectName();
+                           auto *w = qobject_cast<Tfrm_Befizet *>(d);
+                           QVERIFY(w);
+                           QCOMPARE(w->findChild<QLabel *>("DBText1")->text(), QStringLiteral("Ábel Ákos"));
+                           QCOMPARE(w->Tbl()->recordCount(), 0);
+                           driveModals([&] { QTest::keyClick(w->grid(), Qt::Key_Insert); },
+                                       [&](QDialog *x) {
+                                           seen << x->objectName();
+                                           if (auto *c = qobject_cast<Tfrm_TorzsFiztip *>(x)) {
+                                               QVERIFY(c->Tbl()->locate("fiztip", 1));
+                                               QTest::keyClick(c->grid(), Qt::Key_Return);
+                                           } else {
+                                               x->findChild<QPushButton *>("btnOK")->click();
+                                           }
+                                       });
+                           QCOMPARE(w->Tbl()->recordCount(), 1);
+                           // The off-screen platform gives the activation back to no window.
+                           w->activateWindow();
+                           QVERIFY(QTest::qWaitForWindowActive(w));
+                           QVERIFY(
+                               driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_P, Qt::ControlModifier); },
+                                          [&](QDialog *x) {
+                                              seen << x->objectName();
+                                              auto *p = qobject_cast<Tfrm_Idoszak *>(x);
+                                              QVERIFY(p);
+                                              QCOMPARE(p->also()->date(), EgyHonappalKorabban(ma));
+                                              QCOMPARE(p->felso()->date(), ma);
+                                              x->findChild<QPushButton *>("Button1")->click();
+                                          }));
+                           QTest::keyClick(w->grid(), Qt::Key_Escape);
+                       }));
+    QCOMPARE(seen, QStringList({"frm_Befizet", "frm_TorzsFiztip", "frm_Befizet_Szerkeszt", "frm_Idoszak"}));
+    QCOMPARE(Db::scalar("SELECT ugyfel || '|' || fiztip || '|' || datum || '|' || lejarat || '|' || osszeg "
+                        "FROM ugyfel_fiz WHERE ugyfel = 4")
+                 .toString(),
+             QStringLiteral("4|1|%1|%2-12-31|12000").arg(ma.toString(Qt::ISODate)).arg(ma.year()));
+    QCOMPARE(KimenetHook::asked(), 1);
+    const ReportDocument &doc = out.only();
+    QStringList rows;
+    for (const ReportPage &page : doc.pages)
+        for (const ReportText *t : page.textsOf(ReportBand::Kind::GroupHeader))
+            rows << t->text;
+    QCOMPARE(rows.first(), QStringLiteral("Ábel Ákos"));
+    QVERIFY(!doc.pages.front().find("Kovács Anna"));
+    QVERIFY(!doc.pages.front().find("999"));
+    QVERIFY(doc.pages.front().find("12 000"));
+}
+
+void TestMain::paymentPrintsAskThePeriod_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("wholeYear");
+    QTest::addColumn<bool>("chooser");
+    QTest::addColumn<QString>("shows"); // a text of the printed report
+    QTest::newRow("aNyomBefizet1") << "aNyomBefizet1" << false << false << "Kovács Anna";
+    QTest::newRow("aNyomEgyFiz") << "aNyomEgyFiz" << false << false << "Ábel Ákos";
+    QTest::newRow("aNyomJogcim2") << "aNyomJogcim2" << false << false << "Jogcímenként";
+    QTest::newRow("aNyomEgyJogcim") << "aNyomEgyJogcim" << false << true << "Napijegy";
+    QTest::newRow("aNyomAdatFiz") << "aNyomAdatFiz" << true << false << "Tagdíj fizetési adatok";
+}
+
+// Each payment print asks the period (the last month, or the whole year for
+// the data sheet), then the type where it prints one; cancelled, it prints nothing.
+void TestMain::paymentPrintsAskThePeriod()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, wholeYear);
+    QFETCH(bool, chooser);
+    QFETCH(QString, shows);
+    const QDate ma = QDate::currentDate();
+    Db::exec(
+        "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, 12000, 'I'), "
+        "(2, 'Napijegy', 1, 1500, 'N')");
+    Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat, osszeg) VALUES (1, 1, ?, ?, 12000), "
+             "(4, 2, ?, ?, 1500)",
+             {ma, ma, ma, ma});
+    QVERIFY(m_main->UgyfelPozicional(4));
+    QAction *a = m_main->parancs(command);
+    QVERIFY(a->isEnabled());
+    for (const bool accept : {false, true}) {
+        KimenetHook::expect(0);
+        CapturedReports out;
+        QStringList seen;
+        driveModals([a] { a->trigger(); },
+                    [&](QDialog *d) {
+                        seen << d->objectName();
+                        if (auto *p = qobject_cast<Tfrm_Idoszak *>(d)) {
+                            QCOMPARE(p->also()->date(),
+                                     wholeYear ? QDate(ma.year(), 1, 1) : EgyHonappalKorabban(ma));
+                            QCOMPARE(p->felso()->date(), wholeYear ? QDate(ma.year(), 12, 31) : ma);
+                            d->findChild<QPushButton *>(accept ? "Button1" : "Button2")->click();
+                        } else if (auto *c = qobject_cast<Tfrm_TorzsFiztip *>(d)) {
+                            QVERIFY(c->acceptMode());
+                            QVERIFY(c->Tbl()->locate("fiztip", 2));
+                            c->aElfogad()->trigger();
+                        }
+                    });
+        QStringList expected{"frm_Idoszak"};
+        if (accept && chooser)
+            expected << "frm_TorzsFiztip";
+        QCOMPARE(seen, expected);
+        QCOMPARE(int(out.docs.size()), accept ? 1 : 0);
+        if (accept)
+            QVERIFY2(out.docs.front().pages.front().find(shows), qPrintable(shows));
+        KimenetHook::clear();
+    }
 }
 
 QTEST_MAIN(TestMain)

@@ -31,34 +31,6 @@ bool near(double a, double b)
     return qAbs(a - b) < 0.01;
 }
 
-// The texts that bands of a kind printed, page after page.
-std::vector<const ReportText *> textsOf(const ReportDocument &doc, Band band)
-{
-    std::vector<const ReportText *> out;
-    for (const ReportPage &p : doc.pages)
-        for (const ReportText *t : p.textsOf(band))
-            out.push_back(t);
-    return out;
-}
-
-// The texts of a band kind whose box starts left mm from the paper's edge.
-QStringList column(const ReportDocument &doc, Band band, double left)
-{
-    QStringList out;
-    for (const ReportText *t : textsOf(doc, band))
-        if (near(t->rect.left(), left))
-            out << t->text;
-    return out;
-}
-
-const ReportText *findIn(const ReportDocument &doc, const QString &text)
-{
-    for (const ReportPage &p : doc.pages)
-        if (const ReportText *t = p.find(text))
-            return t;
-    return nullptr;
-}
-
 void tipus(int id, const QString &nev)
 {
     Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (?, ?)", {id, nev});

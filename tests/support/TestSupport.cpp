@@ -105,6 +105,32 @@ const ReportDocument &CapturedReports::only() const
     return docs.front();
 }
 
+std::vector<const ReportText *> textsOf(const ReportDocument &doc, ReportBand::Kind band)
+{
+    std::vector<const ReportText *> out;
+    for (const ReportPage &p : doc.pages)
+        for (const ReportText *t : p.textsOf(band))
+            out.push_back(t);
+    return out;
+}
+
+QStringList column(const ReportDocument &doc, ReportBand::Kind band, double left)
+{
+    QStringList out;
+    for (const ReportText *t : textsOf(doc, band))
+        if (qAbs(t->rect.left() - left) < 0.01)
+            out << t->text;
+    return out;
+}
+
+const ReportText *findIn(const ReportDocument &doc, const QString &text)
+{
+    for (const ReportPage &p : doc.pages)
+        if (const ReportText *t = p.find(text))
+            return t;
+    return nullptr;
+}
+
 void closeListWindow(ListWindow *w, CloseBy way, int row)
 {
     switch (way) {

@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <vector>
@@ -55,6 +56,13 @@ struct CapturedReports {
     // The one document sent; fails the test run when there were more or none.
     const ReportDocument &only() const;
 };
+
+// Over every page of a laid-out document: the texts bands of a kind printed;
+// those of them whose box starts left mm from the paper's edge; the first text
+// equal to text, or nullptr.
+std::vector<const ReportText *> textsOf(const ReportDocument &doc, ReportBand::Kind band);
+QStringList column(const ReportDocument &doc, ReportBand::Kind band, double left);
+const ReportText *findIn(const ReportDocument &doc, const QString &text);
 
 // The ways a user closes a list window.
 enum class CloseBy { Esc, Enter, Bezar, Elfogad, CloseBox, DoubleClick };
