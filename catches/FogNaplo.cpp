@@ -28,13 +28,8 @@ QLabel *FogasSav(const QString &text, int height, Qt::Alignment alignment, QWidg
     return l;
 }
 
-namespace {
-
-const char *const Sulyok[] = {"kg1", "kg2", "kg3", "kg4", "kg5"};
-const char *const SulyFeliratok[] = {"saját vizek", "más vizek", "Balaton", "Hsz vizek", "egyéb vizek"};
-
-QAction *parancs(QWidget *owner, const char *name, const QString &caption, const QString &hint,
-                 const QKeySequence &key, QStyle::StandardPixmap icon)
+QAction *FogasParancs(QWidget *owner, const char *name, const QString &caption, const QString &hint,
+                      const QKeySequence &key, QStyle::StandardPixmap icon)
 {
     auto *a = new QAction(owner->style()->standardIcon(icon), caption, owner);
     a->setObjectName(QLatin1String(name));
@@ -42,6 +37,11 @@ QAction *parancs(QWidget *owner, const char *name, const QString &caption, const
     a->setShortcut(key);
     return a;
 }
+
+namespace {
+
+const char *const Sulyok[] = {"kg1", "kg2", "kg3", "kg4", "kg5"};
+const char *const SulyFeliratok[] = {"saját vizek", "más vizek", "Balaton", "Hsz vizek", "egyéb vizek"};
 
 } // namespace
 
@@ -55,13 +55,13 @@ Tfrm_FogNaplo::Tfrm_FogNaplo(int ugyfel, const QString &nev, QWidget *parent)
     setEditCaptions(QStringLiteral("Új"), QStringLiteral("Szerkeszt"), QStringLiteral("Töröl"));
     setDeleteQuestion(QStringLiteral("Valóban töröljem a bejegyzést?"));
 
-    auto *aNyomtat = parancs(this, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Nyomtat"),
+    auto *aNyomtat = FogasParancs(this, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Nyomtat"),
                              QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogSaveButton);
-    auto *aNyomtatKep = parancs(this, "aNyomtatKep", QStringLiteral("Nyom.kép"), QStringLiteral("Nyomtatási kép"),
+    auto *aNyomtatKep = FogasParancs(this, "aNyomtatKep", QStringLiteral("Nyom.kép"), QStringLiteral("Nyomtatási kép"),
                                 QKeySequence(Qt::CTRL | Qt::Key_K), QStyle::SP_FileDialogContentsView);
-    auto *aExcel = parancs(this, "aExcel", QStringLiteral("Excelbe..."), QStringLiteral("Excelbe..."),
+    auto *aExcel = FogasParancs(this, "aExcel", QStringLiteral("Excelbe..."), QStringLiteral("Excelbe..."),
                            QKeySequence(Qt::CTRL | Qt::Key_E), QStyle::SP_DriveFDIcon);
-    auto *aHtml = parancs(this, "aHtml", QStringLiteral("Html export"), QStringLiteral("Html export"),
+    auto *aHtml = FogasParancs(this, "aHtml", QStringLiteral("Html export"), QStringLiteral("Html export"),
                           QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DriveNetIcon);
     const auto nyomtat = [this](bool print) {
         GridNyomtat(*grid(), print, false, windowTitle(), 9, QStringLiteral("kg"), m_nev);
@@ -147,7 +147,11 @@ Tfrm_FogNaplo_Szerkeszt::Tfrm_FogNaplo_Szerkeszt(DataSet *fognaplo, DataSet *hal
     chain[9] = btnMegsem;
     for (int i = 1; i < 10; ++i)
         QDialog::setTabOrder(chain[i - 1], chain[i]);
-    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_FogNaplo_Szerkeszt::Rendben));
+    // A weight still being typed goes into the row first; a refused one keeps the dialog open.
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, [this] {
+                if (commitEdits())
+                    accept();
+            }));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     DateTimePicker1->setFocus();
@@ -160,15 +164,6 @@ bool Tfrm_FogNaplo_Szerkeszt::szerkeszt()
     const bool ok = exec() == QDialog::Accepted;
     m_fognaplo->setValue("datum", DateTimePicker1->dateValue());
     return ok;
-}
-
-void Tfrm_FogNaplo_Szerkeszt::Rendben()
-{
-    // A weight still being typed goes into the row first; a refused one keeps the dialog open.
-    for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
-        if (!e->commit())
-            return;
-    accept();
 }
 
 void Tfrm_FogNaplo_Szerkeszt::keyPressEvent(QKeyEvent *e)

@@ -4,11 +4,17 @@
 #include "platform/ui/EditDialog.h"
 #include "platform/ui/ListWindow.h"
 
+#include <QKeySequence>
+
 class BoundDateEdit;
+class QAction;
 class QLabel;
 
 // The strip above the grid of the catch windows: text in bold Arial 15 pixels high.
 QLabel *FogasSav(const QString &text, int height, Qt::Alignment alignment, QWidget *parent);
+// A command of the catch windows, with its picture, hint and shortcut.
+QAction *FogasParancs(QWidget *owner, const char *name, const QString &caption, const QString &hint,
+                      const QKeySequence &key, QStyle::StandardPixmap icon);
 
 // The entries of one member in order of entry; the list posts the edited row.
 class Tfrm_FogNaplo : public ListWindow {
@@ -45,8 +51,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void Rendben();
-
     DataSet *m_fognaplo;
     BoundDateEdit *DateTimePicker1;
 };

@@ -35,16 +35,6 @@ QString Ido(const QVariant &v)
     return v.isNull() ? QString() : v.toTime().toString(QStringLiteral("HH:mm"));
 }
 
-QAction *parancs(QWidget *owner, const char *name, const QString &caption, const QString &hint,
-                 const QKeySequence &key, QStyle::StandardPixmap icon)
-{
-    auto *a = new QAction(owner->style()->standardIcon(icon), caption, owner);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    a->setShortcut(key);
-    return a;
-}
-
 } // namespace
 
 Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
@@ -57,15 +47,15 @@ Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
     setEditCaptions(QStringLiteral("Új sor"), QStringLiteral("Szerkeszt"), QStringLiteral("Töröl"));
     aUj()->setToolTip(QStringLiteral("Új"));
 
-    auto *aSzur = parancs(this, "aSzur", QStringLiteral("Időszak"), QStringLiteral("Dátum időszak szűrés"),
+    auto *aSzur = FogasParancs(this, "aSzur", QStringLiteral("Időszak"), QStringLiteral("Dátum időszak szűrés"),
                           QKeySequence(Qt::CTRL | Qt::Key_S), QStyle::SP_FileDialogDetailedView);
-    auto *aNyomtat = parancs(this, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Nyomtat"),
+    auto *aNyomtat = FogasParancs(this, "aNyomtat", QStringLiteral("Nyomtat"), QStringLiteral("Nyomtat"),
                              QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_DialogSaveButton);
-    auto *aNyomtatKep = parancs(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatási kép"),
+    auto *aNyomtatKep = FogasParancs(this, "aNyomtatKep", QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatási kép"),
                                 QKeySequence(Qt::CTRL | Qt::Key_K), QStyle::SP_FileDialogContentsView);
-    auto *aExcelbe = parancs(this, "aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Excelbe..."),
+    auto *aExcelbe = FogasParancs(this, "aExcelbe", QStringLiteral("Excelbe..."), QStringLiteral("Excelbe..."),
                              QKeySequence(Qt::CTRL | Qt::Key_E), QStyle::SP_DriveFDIcon);
-    auto *aHtml = parancs(this, "aHtml", QStringLiteral("Html export"), QStringLiteral("Html export"),
+    auto *aHtml = FogasParancs(this, "aHtml", QStringLiteral("Html export"), QStringLiteral("Html export"),
                           QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DriveNetIcon);
     connect(aSzur, &QAction::triggered, this, guarded(this, &Tfrm_NapiFogas::Szur));
     const auto nyomtat = [this](bool print) { NapiFogasNyomtat(*m_napifogas, idoszakSzoveg(), print, this); };
@@ -219,19 +209,14 @@ Tfrm_NapiFogas_Szerkeszt::Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *
     chain[10] = btnMegsem;
     for (int i = 1; i < 11; ++i)
         QDialog::setTabOrder(chain[i - 1], chain[i]);
-    connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_NapiFogas_Szerkeszt::Rendben));
+    // A date, time or weight still being typed goes into the row first; a refused one keeps the window open.
+    connect(btnOK, &QPushButton::clicked, this, guarded(this, [this] {
+                if (commitEdits())
+                    accept();
+            }));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
     DBEdit1->setFocus();
-}
-
-void Tfrm_NapiFogas_Szerkeszt::Rendben()
-{
-    // A date, time or weight still being typed goes into the row first; a refused one keeps the window open.
-    for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
-        if (!e->commit())
-            return;
-    accept();
 }
 
 void NapiFogasMutat(QWidget *owner)

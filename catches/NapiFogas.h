@@ -46,9 +46,6 @@ class Tfrm_NapiFogas_Szerkeszt : public EditDialog {
     Q_OBJECT
 public:
     Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *parent = nullptr);
-
-private:
-    void Rendben();
 };
 
 // "Napi fogások": the daily-catches window, modal, over today's catches.
