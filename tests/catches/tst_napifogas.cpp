@@ -4,6 +4,7 @@
 // printing and the HTML page with a row per day and the weights totalled.
 #include "catches/NapiFogas.h"
 #include "foundation/Beall.h"
+#include "output/Hatarolt.h"
 #include "payments/Idoszak.h"
 #include "platform/db/DataSet.h"
 #include "platform/io/Documents.h"
@@ -363,6 +364,28 @@ private slots:
         QCOMPARE(reports.modes[0], ReportOutputMode::Print);
         QCOMPARE(reports.modes[1], ReportOutputMode::Preview);
         QVERIFY(reports.docs[0].pages[0].textList().contains("2024.06.15 - 2024.06.15"));
+    }
+
+    // The delimited export proposes no name of its own and holds the period's rows only.
+    void exportHoldsThePeriodsRows()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/napi.csv";
+        auto w = shown();
+        QString proposed;
+        driveModal([&] { w->findChild<QAction *>("aExcelbe")->trigger(); },
+                   [&](QDialog *d) {
+                       proposed = edit(d, "Edit1")->text();
+                       edit(d, "Edit1")->setText(file);
+                       static_cast<Tfrm_Hatarolt *>(d)->exportStart();
+                   });
+        QVERIFY2(proposed.endsWith("File001.csv"), qPrintable(proposed));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 4); // header, the day's two catches, the end of the last line
+        for (int i = 1; i < 3; ++i)
+            QVERIFY2(lines[i].contains("2024. 06. 15."), lines[i].constData());
     }
 
     // The page has a grey row per day, the period under the title, and the
