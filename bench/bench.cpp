@@ -982,30 +982,36 @@ void benchCatches(const QString &root, int reps)
                                     : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows));
     }
 
-    // The window's list with its member names, read whole, against the same rows joined by hand.
+    // The window opened on a month, as the user sees it first (its first
+    // screen of rows with their member names) and read whole (as an export
+    // does), against the same rows joined by hand.
     {
         Db::open(folder);
         const char *const month =
             "SELECT n.*, u.Ugyfel_nev FROM napifogas n LEFT JOIN ugyfel u ON u.Ugyfel = n.ugyfel"
             " WHERE n.datum >= '2024-05-01' AND n.datum <= '2024-05-31' ORDER BY n.napifogas";
-        std::vector<double> vorn, base;
+        std::vector<double> screen, whole, base;
         int vornRows = 0, baseRows = 0;
         for (int i = 0; i < reps; ++i) {
             Tfrm_NapiFogas w(QDate(2024, 5, 1));
             t.restart();
             w.IdoszakAlkalmaz(QDate(2024, 5, 1), QDate(2024, 5, 31));
             w.Tbl()->open();
+            sink += readRows(*w.Tbl(), 40);
+            screen.push_back(msSince(t));
+            w.Tbl()->fetchAll();
             sink += readRows(*w.Tbl());
+            whole.push_back(msSince(t));
             vornRows = w.Tbl()->recordCount();
-            vorn.push_back(msSince(t));
             w.Tbl()->close();
             t.restart();
             baseRows = rawRows(raw.get(), QString::fromLatin1(month), nullptr, nullptr, sink);
             base.push_back(msSince(t));
         }
-        report(QStringLiteral("daily catches, open one month"), members, median(vorn), median(base),
-               vornRows == baseRows ? QStringLiteral("%1 of %2 catches").arg(vornRows).arg(daily)
-                                    : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows));
+        const QString rows = vornRows == baseRows ? QStringLiteral("%1 of %2 catches").arg(vornRows).arg(daily)
+                                                  : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows);
+        report(QStringLiteral("daily catches, a month: first screen"), members, median(screen), median(base), rows);
+        report(QStringLiteral("daily catches, a month: every row read"), members, median(whole), median(base), rows);
         Db::close();
     }
     g_sink = g_sink + sink;
