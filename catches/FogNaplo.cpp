@@ -89,7 +89,7 @@ Tfrm_FogNaplo::Tfrm_FogNaplo(int ugyfel, const QString &nev, QWidget *parent)
         columns.push_back({Sulyok[i], QString::fromUtf8(SulyFeliratok[i]), 0, Qt::AlignRight | Qt::AlignVCenter});
     columns.push_back({"kg", QStringLiteral("össz kg."), 0, Qt::AlignRight | Qt::AlignVCenter});
     setDataSet(m_fognaplo, std::move(columns));
-    setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44);
+    setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44, true);
     setStatusText(StatusText::CountColonPos);
     setPosting(Posting::ByList);
 }

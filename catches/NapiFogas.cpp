@@ -103,7 +103,7 @@ Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
         columns.push_back({Fogasok[i], QString::fromUtf8(FogasFeliratok[i]), 0, Qt::AlignRight | Qt::AlignVCenter, Suly2});
     setDataSet(m_napifogas, std::move(columns));
     setSortColumn(0);
-    setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44);
+    setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44, true);
     setStatusText(StatusText::CountSlashPos);
     setPosting(Posting::ByList);
     IdoszakAlkalmaz(ma, ma);

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -314,8 +315,10 @@ void ListWindow::resizeEvent(QResizeEvent *e)
     QDialog::resizeEvent(e);
     if (m_firstColumnRest >= 0)
         m_grid->setColumnWidth(0, m_grid->width() - m_firstColumnRest);
-    for (int c = 0; c < m_shares.size(); ++c)
-        m_grid->setColumnWidth(c, int((m_grid->width() - m_sharesRest) * m_shares[c]));
+    for (int c = 0; c < m_shares.size(); ++c) {
+        const double width = (m_grid->width() - m_sharesRest) * m_shares[c];
+        m_grid->setColumnWidth(c, m_sharesRounded ? int(std::lround(width)) : int(width));
+    }
 }
 
 void ListWindow::done(int result)

@@ -46,8 +46,11 @@ public:
     // the window is resized; a negative rest leaves the widths alone.
     void setFirstColumnFill(int rest) { m_firstColumnRest = rest; }
     // Columns sharing the grid's width but for rest pixels, each its share
-    // (truncated), also when the window is resized.
-    void setColumnShares(const QList<double> &shares, int rest) { m_shares = shares, m_sharesRest = rest; }
+    // (truncated, or rounded to the nearest pixel), also when the window is resized.
+    void setColumnShares(const QList<double> &shares, int rest, bool rounded = false)
+    {
+        m_shares = shares, m_sharesRest = rest, m_sharesRounded = rounded;
+    }
     // The captions (and hints) of aUj, aSzerkeszt and aTorol.
     void setEditCaptions(const QString &uj, const QString &szerkeszt, const QString &torol);
     // The window's own commands, as a group before aElfogad and aBezar in the
@@ -128,6 +131,7 @@ private:
     QSplitter *m_splitter = nullptr;
     int m_belowHeight = 0;
     int m_sharesRest = 0;
+    bool m_sharesRounded = false;
     StatusText m_statusText = StatusText::CountColonPos;
     Posting m_posting = Posting::ByDialog;
     QString m_deleteQuestion = QStringLiteral("Valóban töröljem a sort?");

@@ -10,10 +10,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/io/Documents.h"
 #include "platform/ui/BoundControls.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 
@@ -109,6 +112,31 @@ private slots:
                  QStringList({"2026. 04. 02.", "Amur", "Holt-Tisza", "2,5", "", "1", "1", "1", "5,5"}));
         QCOMPARE(gridRow(*w, 1), QStringList({"2026. 05. 10.", "Ponty", "", "3", "0", "0", "0", "0", "3"}));
         QCOMPARE(w->statusPanel(0)->text(), QString("2: 1"));
+    }
+
+    // On every resize the columns share the grid's width less 44 pixels, each
+    // its share rounded to the nearest pixel.
+    void columnsShareTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("683") << 683;
+        QTest::newRow("700") << 700;
+        QTest::newRow("917") << 917;
+    }
+    void columnsShareTheWidth()
+    {
+        QFETCH(int, width);
+        auto w = shown();
+        w->resize(width, 510);
+        QApplication::processEvents();
+        const double free = w->grid()->width() - 44;
+        bool roundedUp = false;
+        for (int c = 0; c < 9; ++c) {
+            const double share = c < 2 ? 0.15 : 0.1;
+            QCOMPARE(w->grid()->columnWidth(c), int(std::lround(free * share)));
+            roundedUp = roundedUp || std::lround(free * share) > int(free * share);
+        }
+        QVERIFY2(roundedUp || width != 683, "the first case must round a column up");
     }
 
     void deletedSpeciesListsEmpty()
