@@ -25,16 +25,6 @@ namespace {
 const char *const Fogasok[] = {"ponty", "amur", "sullo", "csuka", "egyeb"};
 const char *const FogasFeliratok[] = {"ponty", "amúr", "süllő", "csuka", "egyéb"};
 
-QString Datum(const QVariant &v)
-{
-    return v.isNull() ? QString() : Formats::reportDate(v.toDate());
-}
-
-QString Ido(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toTime().toString(QStringLiteral("HH:mm"));
-}
-
 } // namespace
 
 Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
@@ -95,10 +85,10 @@ Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
     m_napifogas->setTable("napifogas");
     std::vector<GridColumn> columns{
         {"ugyfel_nev", QStringLiteral("tag neve"), 0, Qt::AlignLeft | Qt::AlignVCenter,
-         [](const QVariant &v) { return v.toString().left(50); }},
-        {"datum", QStringLiteral("dátum"), 0, Qt::AlignLeft | Qt::AlignVCenter, Datum},
-        {"tol", QStringLiteral("tól"), 0, Qt::AlignLeft | Qt::AlignVCenter, Ido},
-        {"ig", QStringLiteral("ig"), 0, Qt::AlignLeft | Qt::AlignVCenter, Ido}};
+         FogasTagNev},
+        {"datum", QStringLiteral("dátum"), 0, Qt::AlignLeft | Qt::AlignVCenter, FogasDatum},
+        {"tol", QStringLiteral("tól"), 0, Qt::AlignLeft | Qt::AlignVCenter, FogasIdo},
+        {"ig", QStringLiteral("ig"), 0, Qt::AlignLeft | Qt::AlignVCenter, FogasIdo}};
     for (int i = 0; i < 5; ++i)
         columns.push_back({Fogasok[i], QString::fromUtf8(FogasFeliratok[i]), 0, Qt::AlignRight | Qt::AlignVCenter, Suly2});
     setDataSet(m_napifogas, std::move(columns));
@@ -178,7 +168,7 @@ Tfrm_NapiFogas_Szerkeszt::Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *
 
     auto *DBText1 = addBound<BoundLabel>("DBText1", QStringLiteral("tag neve"), {8, 24, 445, 20}, napifogas,
                                          "ugyfel_nev");
-    DBText1->setDisplayFormat([](const QVariant &v) { return v.toString().left(50); });
+    DBText1->setDisplayFormat(FogasTagNev);
     QFont nevBetu(QStringLiteral("Arial"));
     nevBetu.setPixelSize(15);
     nevBetu.setBold(true);
@@ -186,12 +176,12 @@ Tfrm_NapiFogas_Szerkeszt::Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *
 
     auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", QStringLiteral("dátum"), {8, 72, 97, 21}, napifogas, "datum");
     DBEdit1->setInputMask(QStringLiteral("9999.99.99;_"));
-    DBEdit1->setDisplayFormat(Datum);
+    DBEdit1->setDisplayFormat(FogasDatum);
     auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", QStringLiteral("tól"), {113, 72, 45, 21}, napifogas, "tol");
     auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", QStringLiteral("ig"), {166, 72, 45, 21}, napifogas, "ig");
     for (BoundLineEdit *e : {DBEdit2, DBEdit3}) {
         e->setInputMask(QStringLiteral("99:99;_"));
-        e->setDisplayFormat(Ido);
+        e->setDisplayFormat(FogasIdo);
     }
     auto *DBEdit9 =
         addBound<BoundLineEdit>("DBEdit9", QStringLiteral("megjegyzés"), {219, 72, 189, 21}, napifogas, "megjegyzes");

@@ -6,7 +6,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportOutput.h"
 
-#include <QTime>
 
 ReportBand &FogasKeret(ReportDefinition &def, const QString &title, const QString &periodLine,
                        const QString &identifier, const DataSet *owner)
@@ -30,6 +29,21 @@ QString Suly2(const QVariant &v)
 QString Suly1(const QVariant &v)
 {
     return v.isNull() ? QString() : Formats::groupedFixed(v.toDouble(), 1);
+}
+
+QString FogasDatum(const QVariant &v)
+{
+    return v.isNull() ? QString() : Formats::reportDate(v.toDate());
+}
+
+QString FogasIdo(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toTime().toString(QStringLiteral("HH:mm"));
+}
+
+QString FogasTagNev(const QVariant &v)
+{
+    return v.toString().left(50);
 }
 
 ReportDefinition NapiFogasJelentes(DataSet &napifogas, const QString &periodLine, const DataSet &owner)
@@ -56,9 +70,6 @@ ReportDefinition NapiFogasJelentes(DataSet &napifogas, const QString &periodLine
                              {"egyeb", "egyéb", 164.0, 17.5}};
     const ReportFont caption = reportFont(8, false, true);
     const ReportFont cell = reportFont(8);
-    const auto ido = [](const QVariant &v) { return v.isNull() ? QString() : v.toTime().toString(QStringLiteral("HH:mm")); };
-    const auto datum = [](const QVariant &v) { return v.isNull() ? QString() : Formats::reportDate(v.toDate()); };
-    const auto nev = [](const QVariant &v) { return v.toString().left(50); };
 
     // A remark stands on a second line, in a taller band.
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 6.6);
@@ -70,11 +81,11 @@ ReportDefinition NapiFogasJelentes(DataSet &napifogas, const QString &periodLine
         header.add(ReportItem::label({o.left, 23.8, o.width, 0}, QString::fromUtf8(o.caption), caption));
         ReportItem &item = detail.add(ReportItem::fieldItem({o.left, 1.3, o.width, 0}, QLatin1String(o.field), cell));
         if (QLatin1String(o.field) == QLatin1String("ugyfel_nev"))
-            item.format = nev;
+            item.format = FogasTagNev;
         else if (QLatin1String(o.field) == QLatin1String("datum"))
-            item.format = datum;
+            item.format = FogasDatum;
         else
-            item.format = ido;
+            item.format = FogasIdo;
     }
     detail.add(ReportItem::fieldItem({2.6, 6.6, 50.6, 0}, QStringLiteral("megjegyzes"), cell));
 

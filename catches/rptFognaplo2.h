@@ -13,9 +13,15 @@ class QWidget;
 ReportBand &FogasKeret(ReportDefinition &def, const QString &title, const QString &periodLine,
                        const QString &identifier, const DataSet *owner = nullptr);
 
-// "### ### ##0.00" of the daily weights, "### ### ##0.0" of the summaries; null prints empty.
+// The display formats of the catches, shared by the windows and the reports;
+// null shows empty. "### ### ##0.00" of the daily weights, "### ### ##0.0" of
+// the summaries, "yyyy.mm.dd" of the day, "hh:nn" of the times.
 QString Suly2(const QVariant &v);
 QString Suly1(const QVariant &v);
+QString FogasDatum(const QVariant &v);
+QString FogasIdo(const QVariant &v);
+// The member's name as the daily catches show it: its first 50 characters.
+QString FogasTagNev(const QVariant &v);
 
 // TqrFogNaplo2 over napifogas (open, in its order and filter), whose rows it
 // prints as they are; owner is the owner table at its row.
