@@ -67,10 +67,7 @@ Tfrm_TorzsCimke_Szerkeszt::Tfrm_TorzsCimke_Szerkeszt(DataSet *cimke, QWidget *pa
 void Tfrm_TorzsCimke_Szerkeszt::Rendben()
 {
     // A number still being typed goes into the row first; a refused one keeps the dialog open.
-    for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
-        if (!e->commit())
-            return;
-    if (postRow(*m_cimke))
+    if (commitEdits() && postRow(*m_cimke))
         accept();
 }
 

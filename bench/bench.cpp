@@ -22,6 +22,8 @@
 #include "members/Keres.h"
 #include "payments/Befizet.h"
 #include "payments/rptFizLista.h"
+#include "catches/NapiFogas.h"
+#include "catches/rptFognaploOssz.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
@@ -200,6 +202,7 @@ public:
         check(sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT));
     }
     void bind(int i, int v) { check(sqlite3_bind_int(m_stmt, i, v)); }
+    void bind(int i, double v) { check(sqlite3_bind_double(m_stmt, i, v)); }
     void bindNull(int i) { check(sqlite3_bind_null(m_stmt, i)); }
     void run()
     {
@@ -1010,6 +1013,158 @@ std::vector<int> parseSizes(const QString &text)
 
 } // namespace
 
+// ---------------------------------------------------------------- catches
+
+// Fills the catch log with entries of random members, species and dates of
+// 2024 (a few without a species or with an empty weight), the species list,
+// and the daily catches, spread over the days of 2020 to 2024.
+void fillCatches(sqlite3 *db, int members, int entries, int daily, unsigned seed)
+{
+    Generator g(seed);
+    execRaw(db, "BEGIN IMMEDIATE");
+    {
+        const char *const species[] = {"Ponty", "Amur", "Süllő", "Csuka", "Harcsa", "Keszeg",
+                                       "Kárász", "Compó", "Balin", "Sügér", "Angolna", "Ponty"};
+        Stmt halfaj(db, "INSERT INTO halfaj (halfaj_nev) VALUES (?)");
+        for (const char *s : species) {
+            halfaj.bind(1, std::string(s));
+            halfaj.run();
+        }
+        const auto weight = [&](Stmt &st, int c, int nullPercent) {
+            if (g.chance(nullPercent))
+                st.bindNull(c);
+            else
+                st.bind(c, g.between(0, 400) / 40.0);
+        };
+        Stmt log(db, "INSERT INTO fognaplo (ugyfel, datum, halfaj, kg1, kg2, kg3, kg4, kg5, sajatviz)"
+                     " VALUES (?,?,?,?,?,?,?,?,?)");
+        for (int i = 0; i < entries; ++i) {
+            log.bind(1, g.between(1, members));
+            log.bind(2, g.date(2024, 2024));
+            if (g.chance(2))
+                log.bindNull(3);
+            else
+                log.bind(3, g.between(1, int(count(species))));
+            for (int c = 4; c <= 8; ++c)
+                weight(log, c, 1);
+            log.bind(9, std::string(g.pick(Waters)));
+            log.run();
+        }
+        Stmt day(db, "INSERT INTO napifogas (ugyfel, datum, tol, ig, ponty, amur, sullo, csuka, egyeb, megjegyzes)"
+                     " VALUES (?,?,?,?,?,?,?,?,?,?)");
+        for (int i = 0; i < daily; ++i) {
+            day.bind(1, g.between(1, members));
+            day.bind(2, g.date(2020, 2024));
+            const int from = g.between(4, 18);
+            day.bind(3, QStringLiteral("%1:%2:00").arg(from, 2, 10, QLatin1Char('0')).arg(g.between(0, 59), 2, 10, QLatin1Char('0')).toStdString());
+            day.bind(4, QStringLiteral("%1:00:00").arg(from + g.between(1, 5), 2, 10, QLatin1Char('0')).toStdString());
+            for (int c = 5; c <= 9; ++c)
+                weight(day, c, 0);
+            if (g.chance(20))
+                day.bind(10, QString::fromUtf8(g.pick(Remarks)).left(25).toStdString());
+            else
+                day.bindNull(10);
+            day.run();
+        }
+    }
+    execRaw(db, "COMMIT");
+}
+
+// Steps through sql with the period bound as text, reading every column; returns the rows.
+int rawRows(sqlite3 *db, const QString &sql, const char *from, const char *to, unsigned long long &checksum)
+{
+    const QByteArray text = sql.toUtf8();
+    Stmt s(db, text.constData());
+    if (from) {
+        s.bind(sqlite3_bind_parameter_index(s.get(), ":d1"), std::string(from));
+        s.bind(sqlite3_bind_parameter_index(s.get(), ":d2"), std::string(to));
+    }
+    int rows = 0;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s.get()); ++c)
+            checksum += unsigned(sqlite3_column_bytes(s.get(), c));
+        ++rows;
+    }
+    return rows;
+}
+
+// The catch summaries of a year over 500 000 catch-log entries of 100 000
+// members, and the daily-catches window opened on a month of 200 000 catches.
+void benchCatches(const QString &root, int reps)
+{
+    const int members = 100000, entries = 500000, daily = 200000;
+    const QString folder = root + QStringLiteral("/catches");
+    QElapsedTimer t;
+    t.start();
+    DataFolder::create(folder, QString::fromLatin1(Connection));
+    sqlite3 *db = Db::handle(QString::fromLatin1(Connection));
+    fillMembers(db, members, 20240601u);
+    fillCatches(db, members, entries, daily, 20240602u);
+    progress("%d catch-log entries, %d daily catches generated in %.0f ms\n", entries, daily, msSince(t));
+    RawConnection raw(Db::databaseFile(folder));
+    unsigned long long sink = 0;
+
+    for (const bool tagonkent : {false, true}) {
+        std::vector<double> vorn, base;
+        int vornRows = 0, baseRows = 0;
+        for (int i = 0; i < reps; ++i) {
+            t.restart();
+            {
+                DataSet ds(nullptr, QString::fromLatin1(Connection));
+                (tagonkent ? FogNaploOssz2Lekerdezes : FogNaploOsszLekerdezes)(ds, QDate(2024, 1, 1),
+                                                                                QDate(2024, 12, 31));
+                ds.open();
+                sink += readRows(ds);
+                vornRows = ds.recordCount();
+            }
+            vorn.push_back(msSince(t));
+            t.restart();
+            baseRows = rawRows(raw.get(), FogNaploOsszSql(tagonkent), "2024-01-01", "2024-12-31", sink);
+            base.push_back(msSince(t));
+        }
+        report(tagonkent ? QStringLiteral("catch summary by member, a year")
+                         : QStringLiteral("catch summary by species, a year"),
+               members, median(vorn), median(base),
+               vornRows == baseRows ? QStringLiteral("%1 rows of %2 entries").arg(vornRows).arg(entries)
+                                    : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows));
+    }
+
+    // The window opened on a month, as the user sees it first (its first
+    // screen of rows with their member names) and read whole (as an export
+    // does), against the same rows joined by hand.
+    {
+        Db::open(folder);
+        const char *const month =
+            "SELECT n.*, u.Ugyfel_nev FROM napifogas n LEFT JOIN ugyfel u ON u.Ugyfel = n.ugyfel"
+            " WHERE n.datum >= '2024-05-01' AND n.datum <= '2024-05-31' ORDER BY n.napifogas";
+        std::vector<double> screen, whole, base;
+        int vornRows = 0, baseRows = 0;
+        for (int i = 0; i < reps; ++i) {
+            Tfrm_NapiFogas w(QDate(2024, 5, 1));
+            t.restart();
+            w.IdoszakAlkalmaz(QDate(2024, 5, 1), QDate(2024, 5, 31));
+            w.Tbl()->open();
+            sink += readRows(*w.Tbl(), 40);
+            screen.push_back(msSince(t));
+            w.Tbl()->fetchAll();
+            sink += readRows(*w.Tbl());
+            whole.push_back(msSince(t));
+            vornRows = w.Tbl()->recordCount();
+            w.Tbl()->close();
+            t.restart();
+            baseRows = rawRows(raw.get(), QString::fromLatin1(month), nullptr, nullptr, sink);
+            base.push_back(msSince(t));
+        }
+        const QString rows = vornRows == baseRows ? QStringLiteral("%1 of %2 catches").arg(vornRows).arg(daily)
+                                                  : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows);
+        report(QStringLiteral("daily catches, a month: first screen"), members, median(screen), median(base), rows);
+        report(QStringLiteral("daily catches, a month: every row read"), members, median(whole), median(base), rows);
+        Db::close();
+    }
+    g_sink = g_sink + sink;
+    Db::close(QString::fromLatin1(Connection));
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -1039,6 +1194,7 @@ int main(int argc, char *argv[])
             benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));
         }
+        benchCatches(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",

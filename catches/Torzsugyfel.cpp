@@ -9,14 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
-#include <cmath>
-
-namespace {
-
-// Shares of the grid's width, per column.
-constexpr double Aranyok[] = {0.5, 0.3, 0.2};
-
-} // namespace
 
 Tfrm_Torzsugyfel::Tfrm_Torzsugyfel(QWidget *parent) : ListWindow(parent), m_ugyfel(new DataSet(this))
 {
@@ -31,6 +23,7 @@ Tfrm_Torzsugyfel::Tfrm_Torzsugyfel(QWidget *parent) : ListWindow(parent), m_ugyf
                           {"Horgigszam", QStringLiteral("horg.ig.szám")},
                           {"Sorszam", QStringLiteral("sorszám"), 0, Qt::AlignRight | Qt::AlignVCenter}});
     setSortColumn(0);
+    setColumnShares({0.5, 0.3, 0.2}, 44, true);
     setStatusText(StatusText::CountColonPos);
     setAcceptMode(true);
     aElfogad()->setText(QStringLiteral("Kiválaszt"));
@@ -73,14 +66,6 @@ void Tfrm_Torzsugyfel::showEvent(QShowEvent *e)
 {
     ListWindow::showEvent(e);
     searchBox()->setFocus();
-}
-
-void Tfrm_Torzsugyfel::resizeEvent(QResizeEvent *e)
-{
-    ListWindow::resizeEvent(e);
-    const int width = grid()->width() - 44;
-    for (int c = 0; c < 3; ++c)
-        grid()->setColumnWidth(c, int(std::lround(width * Aranyok[c])));
 }
 
 int TagValaszt(int ugyfel, QWidget *owner)

@@ -11,7 +11,6 @@ public:
 protected:
     void search(const QString &text) override;
     void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
 
 private:
     // Orders the list by the field of the given column, keeping the current member.

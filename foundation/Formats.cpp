@@ -43,6 +43,11 @@ QString grouped(qint64 value)
     return hungarian().toString(value).replace(QChar::Nbsp, u' ');
 }
 
+QString groupedFixed(double value, int decimals)
+{
+    return hungarian().toString(value, 'f', decimals).replace(QChar::Nbsp, u' ');
+}
+
 bool parseReal(const QString &text, double *value)
 {
     bool ok = false;

@@ -27,6 +27,9 @@ QString dateTime(const QDateTime &dt);  // short date, blank, long time
 QString general(double value);
 // Integer grouped by threes with blanks, the pattern "### ### ##0".
 QString grouped(qint64 value);
+// Fixed decimals, the integer digits grouped by threes with blanks: with two
+// decimals the pattern "### ### ##0.00", 1234.5 -> "1 234,50".
+QString groupedFixed(double value, int decimals);
 // Parses a number typed with a decimal comma (a point is accepted too).
 bool parseReal(const QString &text, double *value);
 // Parses a date typed as "yyyy. MM. dd.", "yyyy.MM.dd" or "yyyy-MM-dd".

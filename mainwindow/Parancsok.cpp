@@ -7,7 +7,10 @@
 #include "admin/SQL.h"
 #include "admin/TorzsCimke.h"
 #include "admin/TorzsMe.h"
+#include "catches/FogNaplo.h"
+#include "catches/NapiFogas.h"
 #include "catches/TorzsHalfaj.h"
+#include "catches/rptFognaploOssz.h"
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
 #include "foundation/Seged.h"
@@ -196,6 +199,16 @@ void Tfrm_Main::buildActions()
         if (!c.cimke.isEmpty())
             CimkeNyomtat({}, c.oszlop, c.felsomargo, c.szelsomargo, c.cimkemagas, this);
     });
+    wire("aFogNaplo", [this, nev] { FogNaploMutat(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
+    wire("aNapiFogas", [this] { NapiFogasMutat(this); });
+    // The catch summaries ask for a period from the same day a month ago to today.
+    const auto idoszakra = [this](void (*nyomtat)(const QDate &, const QDate &, QWidget *)) {
+        QDate also = EgyHonappalKorabban(QDate::currentDate()), felso = QDate::currentDate();
+        if (IdoszakMegad(also, felso, {}, this))
+            nyomtat(also, felso, this);
+    };
+    wire("aFognaploOssz", [idoszakra] { idoszakra(FogNaploOsszNyomtat); });
+    wire("aFognaploTag", [idoszakra] { idoszakra(FogNaploOssz2Nyomtat); });
     wire("aFizTip", [this] {
         int ido = 0, osszeg = 0;
         bool eves = false;

@@ -153,6 +153,12 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
     };
     headRow([](const Column &col) { return escaped(col.title); });
 
+    // The group text is the field as its column shows it, when the grid has one.
+    std::function<QString(const QVariant &)> groupFormat;
+    for (const GridColumn &gc : model->columns())
+        if (groupField >= 0 && gc.format && ds.fieldIndex(gc.field) == groupField)
+            groupFormat = gc.format;
+
     ds.fetchAll();
     const int count = ds.recordCount();
     QString groupText;
@@ -161,7 +167,8 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
         if ((row + 1) % 10 == 0 && progress)
             progress(row + 1);
         if (groupField >= 0) {
-            const QString text = fieldText(ds.valueAt(row, groupField));
+            const QVariant value = ds.valueAt(row, groupField);
+            const QString text = groupFormat ? groupFormat(value) : fieldText(value);
             if (text != groupText) {
                 groupText = text;
                 l << QStringLiteral("  <tr>")
@@ -185,7 +192,14 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
     if (!sumNames.isEmpty())
         headRow([&](const Column &col) {
             const int slot = sumSlot(col);
-            return slot < 0 ? QString() : Formats::general(sums[size_t(slot)]);
+            if (slot < 0)
+                return QString();
+            // A number column shows its total in its own display format, as its cells.
+            const double total = sums[size_t(slot)];
+            const Schema::Type type = ds.columns()[size_t(col.field)].type;
+            const auto &format = model->columns()[size_t(col.gridColumn)].format;
+            const bool number = type == Schema::Type::Integer || type == Schema::Type::Real;
+            return number && format ? escaped(format(total)) : Formats::general(total);
         });
 
     l << QStringLiteral("</table>") << QStringLiteral("</center></div>") << QString()

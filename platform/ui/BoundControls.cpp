@@ -93,9 +93,16 @@ void BoundLineEdit::setUpperCase(bool on)
     showValue();
 }
 
+void BoundLineEdit::setDisplayFormat(std::function<QString(const QVariant &)> format)
+{
+    m_format = std::move(format);
+    showValue();
+}
+
 void BoundLineEdit::showValue()
 {
-    const QString t = fieldText(m_link.value());
+    const QVariant v = m_link.value();
+    const QString t = m_format ? m_format(v) : fieldText(v);
     setText(m_upperCase ? t.toUpper() : t);
 }
 
@@ -128,7 +135,10 @@ bool BoundLineEdit::commit()
         typed.clear();
     QVariant v;
     QString error;
-    if (!parseFieldText(type(), typed, v, error)) {
+    const bool partlyFilled = !inputMask().isEmpty() && !typed.isEmpty() && !hasAcceptableInput();
+    if (partlyFilled)
+        error = QLatin1Char('\'') + displayText() + QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
+    if (partlyFilled || !parseFieldText(type(), typed, v, error)) {
         QScopedValueRollback<bool> guard(m_refusing, true);
         HibaUzenet(error, window());
         setFocus();

@@ -50,6 +50,10 @@ public:
     explicit BoundLineEdit(QWidget *parent = nullptr);
     void bind(DataSet *ds, const QString &field);
     void setUpperCase(bool on);
+    // Shows the value through format instead of the field's own text (to fit an
+    // input mask, say); what is typed is still read as the field's type. A
+    // masked edit must be filled whole, or emptied.
+    void setDisplayFormat(std::function<QString(const QVariant &)> format);
     // Writes a typed number or date now (a dialog's OK calls it before posting
     // when it did not take the focus); false after the message when refused.
     bool commit();
@@ -64,6 +68,7 @@ private:
     bool isTextField() const; // written as typed, not when left
 
     FieldLink m_link;
+    std::function<QString(const QVariant &)> m_format;
     bool m_upperCase = false;
     bool m_refusing = false;
 };

@@ -109,6 +109,14 @@ void EditDialog::setTabOrder(std::initializer_list<QWidget *> widgets)
         QDialog::setTabOrder(widgets.begin()[i - 1], widgets.begin()[i]);
 }
 
+bool EditDialog::commitEdits()
+{
+    for (BoundLineEdit *e : findChildren<BoundLineEdit *>())
+        if (!e->commit())
+            return false;
+    return true;
+}
+
 bool EditDialog::postRow(DataSet &ds)
 {
     try {

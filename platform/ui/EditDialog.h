@@ -76,6 +76,11 @@ protected:
     static void setTabOrder(std::initializer_list<QWidget *> widgets);
     using QDialog::setTabOrder;
 
+    // Writes what is still being typed in the dialog's bound line edits into the
+    // row (an OK button that takes no focus calls it first); false after the
+    // message of the first value refused, whose edit keeps the focus.
+    bool commitEdits();
+
     // Posts the row being edited; a refusal of the storage is shown as
     // "Hiányos, vagy hibás adatmegadás" with its message, and gives false, so
     // the dialog stays open.

@@ -38,6 +38,8 @@ QWidget *colouredWidget(QWidget *w)
         return w;
     if (qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget()))
         return w;
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable())
+        return w; // a drop-down list, such as a lookup
     return nullptr;
 }
 
@@ -99,6 +101,8 @@ private:
         target->setProperty(SavedPaletteProperty, QVariant::fromValue(own));
         QPalette p = target->palette();
         p.setColor(QPalette::Base, FocusColor);
+        if (qobject_cast<QComboBox *>(target))
+            p.setColor(QPalette::Button, FocusColor); // the face of a drop-down list
         target->setPalette(p);
     }
 

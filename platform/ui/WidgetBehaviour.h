@@ -7,7 +7,7 @@
 // so grids move their current row by one.
 //
 // Dialogs that call enableDialogBehaviour:
-// - the focused line edit, date or spin box and memo gets the background
+// - the focused line edit, date or spin box, memo and drop-down list gets the background
 //   FocusColor and gets its previous palette back when it loses the focus;
 // - Enter moves the focus to the next control as Tab does, except in memos
 //   (new line) and grids; Enter on a focused push or tool button presses that

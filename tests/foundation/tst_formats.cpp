@@ -47,6 +47,26 @@ private slots:
         QCOMPARE(Formats::grouped(value), text);
     }
 
+    void groupedFixed_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero, two decimals") << 0.0 << 2 << "0,00";
+        QTest::newRow("1234.5, two decimals") << 1234.5 << 2 << "1 234,50";
+        QTest::newRow("millions") << 1234567.891 << 2 << "1 234 567,89";
+        QTest::newRow("one decimal rounds") << 2.26 << 1 << "2,3";
+        QTest::newRow("below a thousand, one decimal") << 999.94 << 1 << "999,9";
+        QTest::newRow("negative") << -1500.0 << 1 << "-1 500,0";
+    }
+    void groupedFixed()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Formats::groupedFixed(value, decimals), text);
+    }
+
     void dateAndTime()
     {
         const QDateTime dt(QDate(2026, 1, 5), QTime(9, 5, 7));

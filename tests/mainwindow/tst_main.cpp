@@ -27,7 +27,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QDateEdit>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -82,6 +85,11 @@ private slots:
     void feeRecordedAndPrintedFromTheList();
     void paymentPrintsAskThePeriod_data();
     void paymentPrintsAskThePeriod();
+    void catchCommands_data();
+    void catchCommands();
+    void catchWindowsOfTheCurrentMember();
+    void catchSummariesAskForAPeriod_data();
+    void catchSummariesAskForAPeriod();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -737,6 +745,93 @@ void TestMain::paymentPrintsAskThePeriod()
             QVERIFY2(out.docs.front().pages.front().find(shows), qPrintable(shows));
         KimenetHook::clear();
     }
+}
+
+void TestMain::catchCommands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("aFogNaplo") << "aFogNaplo" << "Fog.napló" << "Fogási napló" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("aNapiFogas") << "aNapiFogas" << "Napi fogások" << "Napi fogások"
+                                << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    QTest::newRow("aFognaploOssz") << "aFognaploOssz" << "Fogások összesen halfajonként"
+                                   << "Fogások összesen halfajonként" << QKeySequence();
+    QTest::newRow("aFognaploTag") << "aFognaploTag" << "Fogások tagonként" << "Fogások tagonként" << QKeySequence();
+}
+
+void TestMain::catchCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QKeySequence, shortcut);
+    QAction *a = m_main->parancs(name);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->toolTip(), hint);
+    QCOMPARE(a->shortcut(), shortcut);
+    QVERIFY(a->isEnabled());
+}
+
+// Ctrl+O opens the current member's catch log, "Napi fogások" the daily
+// catches of today; the catch button of the large bar carries both in its menu.
+void TestMain::catchWindowsOfTheCurrentMember()
+{
+    Db::exec("INSERT INTO fognaplo (ugyfel, datum, kg1) VALUES (4, '2026-01-02', 1), (1, '2026-01-03', 2), "
+             "(4, '2026-01-04', 3)");
+    QVERIFY(m_main->UgyfelPozicional(4));
+    QStringList windows;
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_O, Qt::ControlModifier); },
+                       [&](QDialog *d) {
+                           auto *w = static_cast<ListWindow *>(d);
+                           windows << d->objectName() + ":" + d->findChild<QLabel *>("lblNev")->text() + ":" +
+                                          QString::number(w->dataSet()->recordCount());
+                           d->reject();
+                       }));
+    QVERIFY(driveModal([this] { m_main->parancs("aNapiFogas")->trigger(); },
+                       [&](QDialog *d) {
+                           windows << d->objectName() + ":" + d->findChild<QLabel *>("lblIdoszak")->text();
+                           d->reject();
+                       }));
+    const QString today = QDate::currentDate().toString("yyyy.MM.dd");
+    QCOMPARE(windows, QStringList({"frm_FogNaplo:Ábel Ákos:2", "frm_NapiFogas:" + today + " - " + today}));
+    auto *button = qobject_cast<QToolButton *>(
+        m_main->findChild<QToolBar *>("tbNagy")->widgetForAction(m_main->parancs("aFogNaplo")));
+    QVERIFY(button && button->menu());
+    QCOMPARE(button->menu()->actions(), QList<QAction *>({m_main->parancs("aFogNaplo"), m_main->parancs("aNapiFogas")}));
+}
+
+void TestMain::catchSummariesAskForAPeriod_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("by species") << "aFognaploOssz" << true;
+    QTest::newRow("by member") << "aFognaploTag" << true;
+    QTest::newRow("period cancelled") << "aFognaploOssz" << false;
+}
+
+// The period proposed runs from the same day a month ago to today; the
+// summary then goes to the output chooser, and nowhere after a cancel.
+void TestMain::catchSummariesAskForAPeriod()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    KimenetHook::clear();
+    KimenetHook::expect(-1);
+    QDate also, felso;
+    QVERIFY(driveModal([&] { m_main->parancs(name)->trigger(); },
+                       [&](QDialog *d) {
+                           auto *dlg = qobject_cast<Tfrm_Idoszak *>(d);
+                           QVERIFY(dlg);
+                           also = dlg->also()->date();
+                           felso = dlg->felso()->date();
+                           d->findChild<QPushButton *>(ok ? "Button1" : "Button2")->click();
+                       }));
+    QCOMPARE(also, EgyHonappalKorabban(QDate::currentDate()));
+    QCOMPARE(felso, QDate::currentDate());
+    QCOMPARE(KimenetHook::asked(), ok ? 1 : 0);
+    KimenetHook::clear();
 }
 
 QTEST_MAIN(TestMain)

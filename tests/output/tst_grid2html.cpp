@@ -4,6 +4,7 @@
 #include "output/MapiMail.h"
 
 #include "foundation/Folders.h"
+#include "foundation/Formats.h"
 #include "foundation/Kodlap.h"
 #include "platform/db/DataSet.h"
 #include "platform/io/Documents.h"
@@ -166,6 +167,23 @@ private slots:
             got << cell.match(lines[i]).captured(1);
         QCOMPARE(got, totals);
         QCOMPARE(lines.count("  <tr>"), 5); // header, three rows, totals
+    }
+
+    // A total stands in its column's display format, as the column's cells do;
+    // a column without one shows the general number format.
+    void totalsKeepTheColumnFormat()
+    {
+        Fixture f({{"2026-05-01", 1234.25, 1000.5, ""}, {"2026-05-02", 0.25, 0.25, ""}},
+                  {{"ponty", "Ponty", 100, Qt::AlignRight,
+                    [](const QVariant &v) { return v.isNull() ? QString() : Formats::groupedFixed(v.toDouble(), 2); }},
+                   {"amur", "Amur", 100}},
+                  400);
+        const QStringList lines = Grid2Html::pageLines(f.grid, {"T", {}, "ponty;amur", {}});
+        const QStringList cells = dataCells(lines);
+        QVERIFY(cells[0].endsWith(">1 234,25</font></td>"));
+        const int last = int(lines.lastIndexOf("  <tr>"));
+        QVERIFY2(lines[last + 1].endsWith("<p align=\"right\">1 234,50</strong></font></td>"), qPrintable(lines[last + 1]));
+        QVERIFY2(lines[last + 2].endsWith("<p align=\"right\">1000,75</strong></font></td>"), qPrintable(lines[last + 2]));
     }
 
     void groupRowsWhenTheDateChanges()

@@ -3,6 +3,7 @@
 #include "platform/ui/WidgetBehaviour.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -72,6 +73,30 @@ private slots:
         p.setColor(QPalette::Base, Qt::green);
         d.setPalette(p);
         QCOMPARE(base(d.first), QColor(Qt::green));
+    }
+
+    // A drop-down list shows the colour on its face, and gives it back.
+    void focusedDropDownTurnsLightBlue()
+    {
+        QDialog d;
+        auto *list = new QComboBox(&d);
+        list->addItems({"Ponty", "Amur"});
+        auto *next = new QPushButton("OK", &d);
+        auto *l = new QVBoxLayout(&d);
+        l->addWidget(list);
+        l->addWidget(next);
+        enableDialogBehaviour(&d);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        next->setFocus(Qt::TabFocusReason);
+        const QColor face = list->palette().color(QPalette::Button);
+        QVERIFY(face != FocusColor);
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->palette().color(QPalette::Button), FocusColor);
+        QCOMPARE(base(list), FocusColor);
+        next->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->palette().color(QPalette::Button), face);
     }
 
     void enterMovesLikeTab()

@@ -206,6 +206,48 @@ private slots:
         QCOMPARE(MessageBoxHook::shown().size(), 2);
     }
 
+    // A masked edit with its own display format: the value fills the pattern,
+    // a pattern filled in part is refused, one emptied stores null.
+    void maskedEditWithDisplayFormat_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored"); // invalid: refused
+        QTest::newRow("whole date") << "20260402" << QVariant(QDate(2026, 4, 2));
+        QTest::newRow("day in part") << "2026061" << QVariant(); // "2026.06.1" would read as 1 June
+        QTest::newRow("no such day") << "20260231" << QVariant();
+        QTest::newRow("emptied") << "" << QVariant(QMetaType(QMetaType::QDate));
+    }
+    void maskedEditWithDisplayFormat()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        MessageBoxHook::arm();
+        BoundLineEdit edit;
+        edit.setInputMask("9999.99.99;_");
+        edit.bind(m_catches.get(), "datum");
+        edit.setDisplayFormat([](const QVariant &v) { return v.toDate().toString("yyyy.MM.dd"); });
+        QCOMPARE(edit.text(), QString("2026.03.01"));
+        Window w(&edit);
+        QVERIFY(QTest::qWaitForWindowActive(&w.top));
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        edit.home(false);
+        QTest::keyClicks(&edit, typed);
+        QTest::keyClick(&edit, Qt::Key_Tab);
+        if (!stored.isValid()) {
+            QCOMPARE(MessageBoxHook::shown().size(), 1);
+            QVERIFY(MessageBoxHook::shown().first().text.startsWith("'" + edit.displayText() + "'"));
+            QCOMPARE(QApplication::focusWidget(), &edit);
+            QCOMPARE(m_catches->value("datum").toDate(), QDate(2026, 3, 1));
+            return;
+        }
+        QVERIFY(MessageBoxHook::shown().isEmpty());
+        QCOMPARE(m_catches->value("datum").toDate(), stored.toDate());
+        QCOMPARE(m_catches->value("datum").isNull(), stored.isNull());
+        QCOMPARE(edit.text(), stored.isNull() ? QString("..") : stored.toDate().toString("yyyy.MM.dd"));
+    }
+
     void anotherWindowIsNotLeavingTheEdit()
     {
         MessageBoxHook::arm();
