@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 namespace {
 
@@ -103,9 +104,15 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
     Memo1->setGeometry(0, Height - 32 - 17 - 177, Width, 177);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    QFont console(QStringLiteral("Lucida Console"), 11);
+    // Lucida Console where the system has it, else a fixed face whose ten
+    // lines fit the memo as well.
+    QFont console;
+    console.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"),
+                         QStringLiteral("DejaVu Sans Mono")});
+    console.setPointSize(11);
     console.setStyleHint(QFont::Monospace);
     Memo1->setFont(console);
+    Memo1->document()->setDocumentMargin(1);
     Memo1->setPlainText(QStringList{
         QStringLiteral("Lépések, ha új verziót kíván telepíteni:"),
         QString(),
