@@ -84,6 +84,16 @@ const QStringList HungarianNames{QStringLiteral("Ábrahám Éva"), QStringLitera
                                  QStringLiteral("Czakó Anna"),  QStringLiteral("csizmadia Béla"), QStringLiteral("Nagy Gábor"),
                                  QStringLiteral("Nagy Gyula"),  QStringLiteral("Zoltán Ödön")};
 
+// Users whose codes the byte order and the Hungarian order sort apart.
+const QStringList UserCodes{QStringLiteral("Ádám"), QStringLiteral("csaba"), QStringLiteral("Czene"),
+                            QStringLiteral("zoli"), QStringLiteral("Éva")};
+
+void insertUsers()
+{
+    for (const QString &u : UserCodes)
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev) VALUES (?, ?)", {u, u});
+}
+
 void insertMembers()
 {
     // Stored in an order unlike the expected one, so only the index orders them.
@@ -115,7 +125,8 @@ void orderNameIndexByBytes(const QString &file)
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, standInOrder, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "REINDEX idx_ugyfel_nev", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The name order, and the key of the users, which is a text in the same collation.
+    QCOMPARE(sqlite3_exec(db, "REINDEX idx_ugyfel_nev; REINDEX felhasznalo", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -132,6 +143,9 @@ QStringList namesFound()
         const bool sought = members.seekPrefix("Ugyfel_nev", n);
         found << exact.join(',') + " / " + (sought ? members.value("Ugyfel_nev").toString() : QString());
     }
+    // A user logs in by the code's exact lookup through the key's index.
+    for (const QString &u : UserCodes)
+        found << column("SELECT felhasznalo FROM felhasznalo WHERE felhasznalo = ?", {u}).join(',');
     return found;
 }
 
@@ -140,7 +154,7 @@ QStringList expectedFound()
     QStringList out;
     for (const QString &n : HungarianNames)
         out << n + " / " + n;
-    return out;
+    return out + UserCodes;
 }
 
 } // namespace
@@ -328,6 +342,7 @@ void TestKarbantartas::ordersComeThroughTheRebuiltIndexes()
 void TestKarbantartas::indexInAnotherOrderIsRepaired()
 {
     insertMembers();
+    insertUsers();
     Db::close();
     orderNameIndexByBytes(Db::databaseFile(m_folder->data()));
     Db::open(m_folder->data());
