@@ -78,6 +78,22 @@ QString snapshot()
 
 QStringList archived() { return QDir(folders().archive()).entryList({"vorn-*.sqlite"}, QDir::Files, QDir::Name); }
 
+// A run that changed the database showed one box: the information that it is
+// done, naming the one copy it wrote to the archive folder.
+bool onlyDoneNamingTheCopy(const QString &done)
+{
+    const auto &shown = MessageBoxHook::shown();
+    const QString expected = done + QStringLiteral("\r\n\r\nAz adatbázis másolata a változtatások előtt: ") +
+                             QDir::toNativeSeparators(folders().archive() + "/" + archived().value(0));
+    if (shown.size() == 1 && shown[0].caption == QStringLiteral("Üzenet") && shown[0].text == expected &&
+        archived().size() == 1)
+        return true;
+    for (const auto &box : shown)
+        qWarning("%s: %s", qPrintable(box.caption), qPrintable(box.text));
+    qWarning("copies: %s", qPrintable(archived().join(", ")));
+    return false;
+}
+
 // The members whose names show the Hungarian order: cs after c (so "Czakó"
 // before "csizmadia"), gy after g, accents and case only as tie-breakers.
 const QStringList HungarianNames{QStringLiteral("Ábrahám Éva"), QStringLiteral("ács Péter"), QStringLiteral("Cukor Ida"),
@@ -242,12 +258,7 @@ void TestKarbantartas::everyIndexMissingRebuildsAllThirteen()
     Db::exec("CREATE INDEX regi_varos ON ugyfel (Cim_varos)");  // one the layout does not name
     run(Karbantartas);
 
-    const auto &shown = MessageBoxHook::shown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Üzenet"));
-    QCOMPARE(archived().size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Indexek újraépítése kész.\r\n\r\nAz adatbázis másolata a változtatások előtt: ") +
-                                QDir::toNativeSeparators(folders().archive() + "/" + archived()[0]));
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Indexek újraépítése kész.")));
 
     QStringList expected;
     const QStringList order = KarbantartasTablai();
@@ -406,12 +417,7 @@ void TestKarbantartas::oldestLayoutGetsEveryTableAndField()
     const QStringList before = tablesOf();
     run(Verziovaltas);
 
-    const auto &shown = MessageBoxHook::shown();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].caption, QStringLiteral("Üzenet"));
-    QCOMPARE(archived().size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Verzióváltás kész\r\n\r\nAz adatbázis másolata a változtatások előtt: ") +
-                                QDir::toNativeSeparators(folders().archive() + "/" + archived()[0]));
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
     QCOMPARE(m_naplo.lines,
              (QStringList{QStringLiteral("1 Táblák létrehozása"), QStringLiteral("6 Mezők ellenőrzése, létrehozása"), "idle"}));
     QCOMPARE(m_naplo.maximum, 20);
@@ -451,8 +457,7 @@ void TestKarbantartas::beallitWithFourCaptionsGetsTheOtherTwo()
     Db::exec("UPDATE beallit SET vanbelep = 'N', m1 = 'anyja', m2 = 'lap', m3 = 'csónak', m4 = 'napló'");
     run(Verziovaltas);
 
-    QCOMPARE(MessageBoxHook::shown().size(), 1);
-    QVERIFY(MessageBoxHook::shown()[0].text.startsWith(QStringLiteral("Verzióváltás kész\r\n")));
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
     QCOMPARE(Db::scalar("SELECT count(*) FROM beallit").toInt(), 1);
     QCOMPARE(Db::scalar("SELECT vanbelep || '|' || m1 || '|' || m2 || '|' || m3 || '|' || m4 || '|' || m5 || '|' || m6 "
                         "FROM beallit")
@@ -536,8 +541,7 @@ void TestKarbantartas::laterAdditionsToTheLayoutAreMade()
 
     QVERIFY(fieldsOf(table).contains(field));
     QCOMPARE(m_naplo.atEnd, 20);
-    QCOMPARE(archived().size(), 1);
-    QVERIFY(MessageBoxHook::shown().value(0).text.startsWith(QStringLiteral("Verzióváltás kész\r\n")));
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
 }
 
 void TestKarbantartas::failingRequiredStepEndsTheUpgrade()
