@@ -24,6 +24,8 @@
 #include "payments/rptFizLista.h"
 #include "catches/NapiFogas.h"
 #include "catches/rptFognaploOssz.h"
+#include "maintenance/Karbantartas.h"
+#include "foundation/Folders.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
@@ -1165,6 +1167,75 @@ void benchCatches(const QString &root, int reps)
     Db::close(QString::fromLatin1(Connection));
 }
 
+// The raw API's part of the maintenance run: the copy through the backup, the
+// same index statements table by table, the integrity check and VACUUM, on a
+// read-write connection with the same collation.
+void rawMaintenance(const QString &file, const QString &copy)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw VornError(QStringLiteral("sqlite3_open_v2: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    sqlite3 *dest = nullptr;
+    sqlite3_open_v2(copy.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_backup *b = sqlite3_backup_init(dest, "main", db, "main");
+    sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    sqlite3_close(dest);
+    for (const QString &table : KarbantartasTablai()) {
+        execRaw(db, "BEGIN IMMEDIATE");
+        std::vector<std::string> drops;
+        {
+            Stmt st(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = ?");
+            st.bind(1, table.toStdString());
+            while (sqlite3_step(st.get()) == SQLITE_ROW)
+                drops.push_back("DROP INDEX \"" + std::string(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0))) + "\"");
+        }
+        for (const std::string &sql : drops)
+            execRaw(db, sql.c_str());
+        for (const QString &sql : DataFolder::createIndexSql(*Schema::table(table)))
+            execRaw(db, sql.toUtf8().constData());
+        execRaw(db, ("REINDEX \"" + table.toStdString() + "\"").c_str());
+        execRaw(db, "COMMIT");
+    }
+    execRaw(db, "PRAGMA integrity_check(10)");
+    execRaw(db, "VACUUM");
+    sqlite3_close(db);
+}
+
+// (l) The maintenance run of the program's window over the whole database
+// (copy to the archive, indexes dropped and made again, re-index, integrity
+// check, compaction), beside the same work through the raw API.
+void benchMaintenance(const QString &root, int members, int reps)
+{
+    struct Csendes : Kijelzo {
+        void kezd(int) override {}
+        void lep() override {}
+        void allapot(const QString &) override {}
+        void alaphelyzet() override {}
+    } kijelzo;
+    const QString folder = root + QStringLiteral("/data%1").arg(members);
+    folders() = Folders::fix(root, QString(), QRect());  // the copies go to root/Archiv
+    MessageBoxHook::arm();
+    std::vector<double> vorn, base;
+    QElapsedTimer t;
+    for (int i = 0; i < std::min(reps, 3); ++i) {
+        t.start();
+        Karbantartas(folder, kijelzo, nullptr);
+        vorn.push_back(msSince(t));
+        t.restart();
+        rawMaintenance(Db::databaseFile(folder), root + QStringLiteral("/raw-copy-%1.sqlite").arg(i));
+        base.push_back(msSince(t));
+    }
+    bool clean = !MessageBoxHook::shown().isEmpty();
+    for (const MessageBoxHook::Shown &box : MessageBoxHook::shown())
+        clean = clean && box.icon == QMessageBox::Information;
+    MessageBoxHook::clear();
+    report(QStringLiteral("maintenance run (index rebuild)"), members, median(vorn), median(base),
+           clean ? QStringLiteral("%1 MB").arg(QFileInfo(Db::databaseFile(folder)).size() / 1e6, 0, 'f', 1)
+                 : QStringLiteral("NOT CLEAN"));
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -1193,6 +1264,7 @@ int main(int argc, char *argv[])
             benchSize(root.path(), n, reps);
             benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));
+            benchMaintenance(root.path(), n, reps); // needs the folder alone
         }
         benchCatches(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"

@@ -34,8 +34,8 @@ std::vector<Table> makeTables()
                   {"Dat_tag", T::Date},        {"Dat_belep", T::Date},      {"Dat_kilep", T::Date},
                   {"Kizarohat", T::Text, 20},  {"Megjegyzes", T::Memo},     {"Aktiv", T::Text, 1},
                   {"anya", T::Text, 30},       {"taglap", T::Text, 30},     {"csonak", T::Text, 30},
-                  {"fognaplo", T::Text, 30},   {"torvkep", T::Text, 25},    {"fognaplead", T::Text, 1},
-                  {"korvednap", T::Text, 1},   {"horgaszhely", T::Text, 25}, {"horgaszhelym2", T::Integer}},
+                  {"fognaplo", T::Text, 30},   {"torvkep", T::Text, 25},    {"fognaplead", T::Text, 1, QStringLiteral("N")},
+                  {"korvednap", T::Text, 1, QStringLiteral("N")},   {"horgaszhely", T::Text, 25}, {"horgaszhelym2", T::Integer}},
                  {"Ugyfel"},
                  {{"idx_ugyfel_nev", {"Ugyfel_nev"}}, {"idx_sorszam", {"Sorszam"}},
                   {"idx_horgigszam", {"Horgigszam"}}},
@@ -46,7 +46,7 @@ std::vector<Table> makeTables()
                   flagName("korvednap_nev", "korvednap")}});
 
     t.push_back({"tipus",
-                 {{"Tipus", T::Integer}, {"Tipus_nev", T::Text, 25}, {"szin", T::Integer}},
+                 {{"Tipus", T::Integer}, {"Tipus_nev", T::Text, 25}, {"szin", T::Integer, 0, -1}},
                  {"Tipus"},
                  {{"idx_tipus_nev", {"Tipus_nev"}}},
                  {}});
@@ -56,7 +56,7 @@ std::vector<Table> makeTables()
                   {"fiztip_nev", T::Text, 25},
                   {"ido", T::Integer},
                   {"osszeg", T::Integer},
-                  {"eves", T::Text, 1}},
+                  {"eves", T::Text, 1, QStringLiteral("N")}},
                  {"fiztip"},
                  {},
                  {}});
@@ -174,16 +174,17 @@ std::vector<Table> makeTables()
 
     t.push_back({"beallit",
                  {{"beallit", T::AutoInc},
-                  {"vanbelep", T::Text, 1},
-                  {"m1", T::Text, 25},
-                  {"m2", T::Text, 25},
-                  {"m3", T::Text, 25},
-                  {"m4", T::Text, 25},
-                  {"m5", T::Text, 25},
-                  {"m6", T::Text, 25}},
+                  {"vanbelep", T::Text, 1, QStringLiteral("I")},
+                  {"m1", T::Text, 25, QStringLiteral("anyja neve")},
+                  {"m2", T::Text, 25, QStringLiteral("MOHOSZ lap")},
+                  {"m3", T::Text, 25, QStringLiteral("csónakkikötő")},
+                  {"m4", T::Text, 25, QStringLiteral("fog.napló")},
+                  {"m5", T::Text, 25, QStringLiteral("törv.képv.")},
+                  {"m6", T::Text, 25, QStringLiteral("horgászhely")}},
                  {"beallit"},
                  {},
-                 {}});
+                 {},
+                 true});
     return t;
 }
 

@@ -5,6 +5,7 @@
 // the edit controls all read this; nothing else spells the layout.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace Schema {
@@ -15,6 +16,9 @@ struct Field {
     QString name;
     Type type;
     int width = 0;  // characters, for Text; 0 = no limit
+    // The value the rows already stored get when the field is added to an
+    // older table, and the value of a one-row table's first row; null for none.
+    QVariant initial = {};
     bool isText() const { return type == Type::Text || type == Type::Memo; }
 };
 
@@ -47,6 +51,8 @@ struct Table {
     QStringList key;
     std::vector<Index> indexes;
     std::vector<Derived> derived;
+    // Made with one row holding the fields' starting values.
+    bool firstRow = false;
 
     const Field *field(const QString &name) const;  // letter case ignored
     const Index *index(const QString &name) const;

@@ -15,8 +15,8 @@
 namespace {
 
 // The snapshot under the database's own name, then every other file of the
-// data folder under its path relative to it; the live database and its
-// journal are left out. The connection is closed once the snapshot is taken.
+// data folder under its path relative to it; the live database, its journal
+// and the lock file of the workstations are left out. The connection is closed once the snapshot is taken.
 void archive(const QString &target)
 {
     QTemporaryDir work;
@@ -35,7 +35,7 @@ void archive(const QString &target)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = data.relativeFilePath(path);
-        if (name != live && name != live + "-journal")
+        if (name != live && name != live + "-journal" && name != QLatin1String(FolderLock::FileName))
             zip.addFile(path, name);
     }
     zip.commit();

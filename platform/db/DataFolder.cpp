@@ -104,6 +104,26 @@ QStringList createIndexSql(const Schema::Table &t)
     return out;
 }
 
+QString addFieldSql(const Schema::Table &t, const Schema::Field &f)
+{
+    return "ALTER TABLE " + quoted(t.name) + " ADD COLUMN " + columnSql(t, f);
+}
+
+void insertFirstRow(const Schema::Table &t, const QString &connection)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const Schema::Field &f : t.fields) {
+        if (f.initial.isNull())
+            continue;
+        names << quoted(f.name);
+        marks << "?";
+        values << f.initial;
+    }
+    Db::exec("INSERT INTO " + quoted(t.name) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values,
+             connection);
+}
+
 void create(const QString &folder, const QString &connection)
 {
     if (!QDir().mkpath(folder))
@@ -114,15 +134,13 @@ void create(const QString &folder, const QString &connection)
         for (const Schema::Table &t : Schema::tables()) {
             for (const QString &sql : createTableSql(t) + createIndexSql(t))
                 Db::exec(sql, {}, connection);
+            if (t.firstRow)
+                insertFirstRow(t, connection);
         }
         loadPostalCodes(connection);
         Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt) "
                  "VALUES (?, ?, ?, 'I', 'I')",
                  {DefaultUser, QStringLiteral("Rendszergazda"), DefaultPassword}, connection);
-        Db::exec("INSERT INTO beallit (vanbelep, m1, m2, m3, m4, m5, m6) VALUES ('I', ?, ?, ?, ?, ?, ?)",
-                 {QStringLiteral("anyja neve"), QStringLiteral("MOHOSZ lap"), QStringLiteral("csónakkikötő"),
-                  QStringLiteral("fog.napló"), QStringLiteral("törv.képv."), QStringLiteral("horgászhely")},
-                 connection);
         Db::exec("INSERT INTO tulajdonos (tulajdonos) VALUES (?)", {QStringLiteral("Horgászegyesület")}, connection);
         tr.commit();
     } catch (...) {

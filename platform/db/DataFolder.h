@@ -20,5 +20,9 @@ void create(const QString &folder, const QString &connection = Db::Regiszter);
 // The statements that make one table of the layout, and its secondary orders.
 QStringList createTableSql(const Schema::Table &table);
 QStringList createIndexSql(const Schema::Table &table);
+// The statement that adds one field of the layout to an older table.
+QString addFieldSql(const Schema::Table &table, const Schema::Field &field);
+// Stores the first row of a one-row table: every field with a starting value.
+void insertFirstRow(const Schema::Table &table, const QString &connection = Db::Regiszter);
 
 } // namespace DataFolder

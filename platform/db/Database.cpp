@@ -29,6 +29,13 @@ QHash<QString, QSet<Statement *>> &liveStatements()
     return live;
 }
 
+// The hold of each open connection on its data folder.
+QHash<QString, std::shared_ptr<FolderLock>> &folderLocks()
+{
+    static QHash<QString, std::shared_ptr<FolderLock>> locks;
+    return locks;
+}
+
 // Hungarian collators: tertiary for the stored order, primary for prefix search.
 UCollator *collator(UCollationStrength strength)
 {
@@ -104,7 +111,7 @@ void prepare(sqlite3 *db)
                            nullptr, nullptr, nullptr));
 }
 
-void openConnection(const QString &dataFolder, const QString &name, bool createFile)
+void openConnection(const QString &dataFolder, const QString &name, bool createFile, FolderLock::Use use)
 {
     close(name);
     const QString file = databaseFile(dataFolder);
@@ -112,6 +119,12 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
         throw DbError(QStringLiteral("Az adatbázis fájl nem található: %1").arg(QDir::toNativeSeparators(file)));
     if (createFile && QFileInfo::exists(file))
         throw DbError(QStringLiteral("Az adatbázis fájl már létezik: %1").arg(QDir::toNativeSeparators(file)));
+    std::shared_ptr<FolderLock> lock = FolderLock::take(dataFolder, use);
+    if (!lock)
+        throw FolderInUse(use == FolderLock::Use::Shared
+                              ? QStringLiteral("Az adatmappán a karbantartó program dolgozik; "
+                                               "próbálja újra, ha végzett.")
+                              : QStringLiteral("Az adatmappát más is használja."));
 
     QString failure;
     {
@@ -128,6 +141,7 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
         QSqlDatabase::removeDatabase(name);
         throw DbError(QStringLiteral("Az adatbázis nem nyitható meg: %1").arg(failure));
     }
+    folderLocks().insert(name, std::move(lock));
     try {
         prepare(handle(name));
     } catch (...) {
@@ -152,20 +166,29 @@ sqlite3_stmt *prepareStatement(sqlite3 *db, const QString &sql)
 
 QString databaseFile(const QString &dataFolder) { return QDir(dataFolder).filePath(FileName); }
 
-void open(const QString &dataFolder, const QString &name) { openConnection(dataFolder, name, false); }
-void create(const QString &dataFolder, const QString &name) { openConnection(dataFolder, name, true); }
+void open(const QString &dataFolder, const QString &name, FolderLock::Use use)
+{
+    openConnection(dataFolder, name, false, use);
+}
+
+void create(const QString &dataFolder, const QString &name)
+{
+    openConnection(dataFolder, name, true, FolderLock::Use::Shared);
+}
 
 void close(const QString &name)
 {
     for (Statement *st : liveStatements().take(name))
         st->release();
-    if (!QSqlDatabase::contains(name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
-    QSqlDatabase::removeDatabase(name);
+    // Only once the database file is closed may another take the folder.
+    folderLocks().remove(name);
 }
 
 bool isOpen(const QString &name) { return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen(); }

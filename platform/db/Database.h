@@ -2,6 +2,7 @@
 // The one way to reach a data folder's database. Every connection gets the
 // Hungarian collation HU, Unicode upper()/lower() and the durability settings.
 #include "foundation/Error.h"
+#include "platform/db/FolderLock.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -17,6 +18,14 @@ public:
     using VornError::VornError;
 };
 
+// The data folder is held by others in a way that excludes the use asked for:
+// the maintenance program works in it, or (for the maintenance program) a
+// workstation still has it open.
+class FolderInUse : public DbError {
+public:
+    using DbError::DbError;
+};
+
 namespace Db {
 
 inline constexpr const char *Regiszter = "regiszter";
@@ -26,9 +35,11 @@ QString databaseFile(const QString &dataFolder);
 
 // Opens the connection `name` on dataFolder/vorn.sqlite, closing it first if it
 // is open. Never creates the file: a missing file, a file that is not a database
-// or one locked beyond the busy timeout throws DbError.
-void open(const QString &dataFolder, const QString &name = Regiszter);
-// Creates a new, empty database file and opens the connection on it.
+// or one locked beyond the busy timeout throws DbError. The connection holds the
+// data folder (FolderLock) in the given use while it is open; FolderInUse when
+// that use cannot be had now.
+void open(const QString &dataFolder, const QString &name = Regiszter, FolderLock::Use use = FolderLock::Use::Shared);
+// Creates a new, empty database file and opens the connection on it, shared.
 void create(const QString &dataFolder, const QString &name = Regiszter);
 void close(const QString &name = Regiszter);
 bool isOpen(const QString &name = Regiszter);

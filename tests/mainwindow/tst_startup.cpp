@@ -66,6 +66,7 @@ private slots:
     void placeAndFontWhenShown();
     void shutDownWritesSettingsAndKeepsTheRest();
     void splashFades();
+    void refusedWhileMaintenanceHoldsTheFolder();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -263,6 +264,23 @@ void TestStartup::splashFades()
     for (int o = 245; o >= 35; o -= 10)
         expected << o;
     QCOMPARE(steps, expected);  // 255 and 22 more, then 25 closes it
+}
+
+void TestStartup::refusedWhileMaintenanceHoldsTheFolder()
+{
+    Db::open(m_folder->data(), "karbantartas", FolderLock::Use::Exclusive);
+    {
+        Tfrm_Main w;
+        QVERIFY(!w.Inditas());
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QCOMPARE(MessageBoxHook::shown()[0].text,
+                 QStringLiteral("Adatbázis megnyitása sikertelen\r\n"
+                                "Az adatmappán a karbantartó program dolgozik; próbálja újra, ha végzett."));
+        QVERIFY(!Db::isOpen());
+    }
+    Db::close("karbantartas");
+    Tfrm_Main w;
+    QVERIFY(driveModal([&] { QVERIFY(w.Inditas()); }, answerLogin(true)));
 }
 
 QTEST_MAIN(TestStartup)

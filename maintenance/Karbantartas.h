@@ -1,0 +1,29 @@
+#pragma once
+// The two operations of the maintenance program on a data folder: the index
+// rebuild (Karbantartas) and the version upgrade (Verziovaltas). Each holds the
+// folder alone while it runs (no workstation may have it open), writes a copy
+// of the database to the archive folder before it changes anything, and closes
+// the folder when it ends, however it ends.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Where an operation shows how far it got.
+class Kijelzo {
+public:
+    virtual ~Kijelzo() = default;
+    virtual void kezd(int maximum) = 0;  // progress at its start (1), with this maximum
+    virtual void lep() = 0;              // progress one step further
+    virtual void allapot(const QString &szoveg) = 0;  // the status line
+    virtual void alaphelyzet() = 0;      // idle: status line empty, progress at its start
+};
+
+// The tables of the index rebuild, in their order.
+const QStringList &KarbantartasTablai();
+
+// Drops and makes again the secondary orders of the tables, re-indexes each
+// table with the collation of this machine, checks the database and compacts it.
+void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
+// Makes the tables and fields of the layout that an older data folder lacks.
+void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
