@@ -118,7 +118,7 @@ QStringList column(const ReportDocument &doc, ReportBand::Kind band, double left
 {
     QStringList out;
     for (const ReportText *t : textsOf(doc, band))
-        if (qAbs(t->rect.left() - left) < 0.01)
+        if (qAbs(t->rect.left() - left) < 0.05)
             out << t->text;
     return out;
 }
