@@ -823,7 +823,15 @@ void DataSet::post()
     m_state = State::Browse;
     m_buffer.clear();
     m_original.clear();
-    load(rowid);
+    try {
+        load(rowid);
+    } catch (const DbError &e) {
+        // The row is stored; only reading the list again failed (another
+        // workstation held the file too long). Said so, never as a failed post.
+        emit stateChanged();
+        notifyWritten();
+        throw DbError(QStringLiteral("A sor mentve, de a lista most nem olvasható újra: ") + e.message());
+    }
     emit stateChanged();
     notifyWritten();
 }

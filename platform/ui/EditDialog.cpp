@@ -69,6 +69,8 @@ bool postAfterDialog(DataSet &ds, QWidget *owner, const std::function<bool()> &s
             return true;
         } catch (const VornError &e) {
             HibaUzenet(e.message(), owner);
+            if (!ds.isEditing())
+                return true; // stored; only the list could not be read again
         }
     }
     ds.cancel();

@@ -4,7 +4,8 @@
 // "<member> <amount>" on standard output, flushed at once. A post refused
 // because the others held the file too long is posted again from the same
 // buffer, as a user presses OK again; the number of refusals goes to standard
-// error at the end.
+// error at the end. A post whose row was stored but whose list could not be
+// read again afterwards counts as returned.
 #include "platform/db/DataSet.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,22 @@ int main(int argc, char *argv[])
     const int ugyfel = args[2].toInt(), count = args[3].toInt();
     int refused = 0;
     try {
-        Db::open(args[1]);
         DataSet fiz;
         fiz.setTable("ugyfel_fiz");
         fiz.setFilter(QStringLiteral("ugyfel=%1").arg(ugyfel));
-        fiz.open();
+        // Starting while the others post may find the file held too long, as
+        // a user may; then it starts again.
+        for (int tries = 1;; ++tries) {
+            try {
+                Db::open(args[1]);
+                fiz.open();
+                break;
+            } catch (const DbError &) {
+                Db::close();
+                if (tries == 20)
+                    throw;
+            }
+        }
         for (int osszeg = 1; osszeg <= count; ++osszeg) {
             fiz.insert();
             fiz.setValue("ugyfel", ugyfel);
@@ -37,8 +49,10 @@ int main(int argc, char *argv[])
                     fiz.post();
                     break;
                 } catch (const DbError &) {
+                    if (!fiz.isEditing())
+                        break; // stored; only the list was not read again
                     ++refused;
-                    if (tries == 50 || !fiz.isEditing())
+                    if (tries == 50)
                         throw;
                 }
             }
