@@ -15,6 +15,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WalkProgress.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -321,12 +322,10 @@ QString Tfrm_Grid2Html::fileName() const
 
 void Tfrm_Grid2Html::save()
 {
-    ProgressBar1->setMaximum(std::max(m_grid.gridModel()->dataSet()->recordCount(), 1));
     ProgressBar1->setValue(0);
-    const QStringList lines = Grid2Html::pageLines(m_grid, m_page, [this](int record) {
-        ProgressBar1->setValue(record);
-        QCoreApplication::processEvents();
-    });
+    WalkProgress steps(ProgressBar1, m_grid.gridModel()->dataSet()->recordCount(), true);
+    const QStringList lines =
+        Grid2Html::pageLines(m_grid, m_page, [&steps](int record) { steps.at(record - 1); });
     ProgressBar1->setValue(0);
     Grid2Html::writePage(fileName(), lines);
     if (CheckBox1->isChecked())
