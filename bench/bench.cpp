@@ -3,7 +3,11 @@
 // separate read-only connection, so that the ratio means something on a noisy
 // machine.
 //
-//   vorn_bench [--sizes 10000,100000] [--reps N]
+//   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
+//
+// --only runs the opening, search, post and sort figures and the one part
+// named (export, html, report, search, payments, maintenance, catches), as
+// for profiling one of them.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
 // folder and filled with members in one transaction.
@@ -36,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -359,6 +364,13 @@ struct Result {
 };
 
 std::vector<Result> g_results;
+QString g_only; // --only: the one part to run, empty for all
+
+// Whether the part tagged so runs.
+bool wanted(const char *tag)
+{
+    return g_only.isEmpty() || g_only == QLatin1String(tag);
+}
 volatile unsigned long long g_sink = 0; // keeps the measured reads from being optimised away
 
 void progress(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -686,9 +698,15 @@ void benchSize(const QString &root, int members, int reps)
     DataSet ds(nullptr, QString::fromLatin1(Connection));
     ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
     ds.open();
-    sink += readRows(ds, 40);
-    report(QStringLiteral("resident memory, member list open (MB)"), members, residentMb(), 0,
-           QStringLiteral("the whole process, its data folders made"));
+    {
+        // A process of its own, as the program holds the folder: the member
+        // list open in name order, its first screen read.
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), folder});
+        p.waitForFinished(120000);
+        report(QStringLiteral("resident memory, member list open (MB)"), members,
+               p.readAllStandardOutput().trimmed().toDouble(), 0, QStringLiteral("a process of its own"));
+    }
     const std::vector<QString> prefixes = searchPrefixes();
     Stmt seek(raw.get(), SeekSql);
     std::vector<double> vornSeek, rawSeek;
@@ -821,6 +839,7 @@ void benchSize(const QString &root, int members, int reps)
     // the same rows written as text through the raw API; the spreadsheets
     // beside the same rows read through the raw API and given to the same
     // spreadsheet writer.
+    if (wanted("export"))
     for (const char *ext : {"csv", "xls", "xlsx"}) {
         const QString suffix = QString::fromLatin1(ext);
         const QString file = root + QStringLiteral("/tagok.") + suffix;
@@ -859,7 +878,7 @@ void benchSize(const QString &root, int members, int reps)
     }
 
     // (i) the HTML page of the member grid.
-    {
+    if (wanted("html")) {
         ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
         ds.open();
         GridModel model(&ds);
@@ -890,7 +909,7 @@ void benchSize(const QString &root, int members, int reps)
 
     // (j) the member list by name laid out into pages, as its preview gets it,
     // beside reading the same rows through the raw API.
-    {
+    if (wanted("report")) {
         Db::open(folder);
         int pages = 0;
         double grown = 0;
@@ -928,7 +947,7 @@ void benchSize(const QString &root, int members, int reps)
     // (k) one detailed search over every member: a common surname, and a text
     // found nowhere (the message box answered by the hook), beside the same
     // statement stepped through the raw API.
-    {
+    if (wanted("search")) {
         Db::open(folder);
         MessageBoxHook::arm();
         for (const char *text : {"kovács", "sehol-sincs"}) {
@@ -1028,7 +1047,7 @@ void benchPayments(const QString &root, int members, int reps)
     unsigned long long sink = 0;
 
     // (a) the payments window of one member: its list opened and its first screen read.
-    {
+    if (wanted("payments")) {
         std::vector<double> vorn, base;
         int rows = 0, rawRows = 0;
         for (int i = 0; i < reps; ++i) {
@@ -1054,7 +1073,7 @@ void benchPayments(const QString &root, int members, int reps)
     }
 
     // (b) the payment list by name of 2024 laid out, as its preview gets it.
-    {
+    if (wanted("report")) {
         int pages = 0;
         double peak = 0;
         const double before = residentMb();
@@ -1339,13 +1358,25 @@ int main(int argc, char *argv[])
     int reps = 5;
     try {
         const QStringList args = app.arguments();
+        if (args.size() == 3 && args[1] == QLatin1String("--resident")) {
+            Db::open(args[2]);
+            DataSet list;
+            list.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+            list.open();
+            g_sink = readRows(list, 40);
+            std::printf("%.1f\n", residentMb());
+            return 0;
+        }
         for (int i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
                 sizes = parseSizes(args[++i]);
+            else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+                g_only = args[++i];
             else if (args[i] == QLatin1String("--reps") && i + 1 < args.size())
                 reps = std::max(1, args[++i].toInt());
             else {
-                std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]\n");
+                std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
+                                     " [--only export|html|report|search|payments|maintenance|catches]\n");
                 return 2;
             }
         }
@@ -1360,9 +1391,11 @@ int main(int argc, char *argv[])
             benchSize(root.path(), n, reps);
             benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));
-            benchMaintenance(root.path(), n, reps); // needs the folder alone
+            if (wanted("maintenance"))
+                benchMaintenance(root.path(), n, reps); // needs the folder alone
         }
-        benchCatches(root.path(), reps);
+        if (wanted("catches"))
+            benchCatches(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",

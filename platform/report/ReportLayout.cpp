@@ -6,6 +6,7 @@
 #include "platform/ui/FieldText.h"
 
 #include <QFontMetricsF>
+#include <unordered_map>
 #include <QHash>
 #include <QTextLayout>
 #include <algorithm>
@@ -447,11 +448,22 @@ private:
     {
         return it.font.family.isEmpty() ? m_def.fontFamily : it.font.family;
     }
-    QFont fontOf(const ReportItem &it) const
+    // The font of an item is made once a layout, with the height of its line:
+    // making a font and loading its metrics cost more than the rest of a row.
+    struct MadeFont {
+        QFont font;
+        double lineHeight;
+    };
+    const MadeFont &madeFont(const ReportItem &it) const
     {
-        return makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
-                        it.font.italic, it.font.underline);
+        const auto found = m_fonts.find(&it);
+        if (found != m_fonts.end())
+            return found->second;
+        const QFont f = makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
+                                 it.font.italic, it.font.underline);
+        return m_fonts.emplace(&it, MadeFont{f, lineHeightMm(f)}).first->second;
     }
+    const QFont &fontOf(const ReportItem &it) const { return madeFont(it).font; }
 
     bool isText(const ReportItem &it) const
     {
@@ -514,7 +526,7 @@ private:
             if (it.autoSize)
                 r.setWidth(textWidthMm(text, f));
             if (r.height() <= 0)
-                r.setHeight(lineHeightMm(f));
+                r.setHeight(madeFont(it).lineHeight);
             if (it.grow)
                 r.setHeight(std::max(r.height(), textHeightMm(text, f, r.width(), true)));
         }
@@ -629,6 +641,7 @@ private:
     int m_column = 0;
     double m_lineTop = 0;
     double m_lineHeight = 0;
+    mutable std::unordered_map<const ReportItem *, MadeFont> m_fonts;
 };
 
 } // namespace
