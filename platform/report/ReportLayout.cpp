@@ -283,7 +283,12 @@ private:
 
     void startPage(int row)
     {
+        // A page takes about as many items as the one before.
+        const size_t texts = m_doc.pages.empty() ? 0 : m_doc.pages.back().texts.size();
+        const size_t lines = m_doc.pages.empty() ? 0 : m_doc.pages.back().lines.size();
         m_doc.pages.emplace_back();
+        m_doc.pages.back().texts.reserve(texts);
+        m_doc.pages.back().lines.reserve(lines);
         m_ctx.page = int(m_doc.pages.size());
         m_y = m_top;
         m_column = 0;
@@ -453,6 +458,7 @@ private:
     struct MadeFont {
         QFont font;
         double lineHeight;
+        double labelWidth; // of a label sized to its text
     };
     const MadeFont &madeFont(const ReportItem &it) const
     {
@@ -461,7 +467,9 @@ private:
             return found->second;
         const QFont f = makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
                                  it.font.italic, it.font.underline);
-        return m_fonts.emplace(&it, MadeFont{f, lineHeightMm(f)}).first->second;
+        const bool label = it.kind == ReportItem::Kind::Label && it.autoSize;
+        return m_fonts.emplace(&it, MadeFont{f, lineHeightMm(f), label ? textWidthMm(it.text, f) : 0})
+            .first->second;
     }
     const QFont &fontOf(const ReportItem &it) const { return madeFont(it).font; }
 
@@ -524,7 +532,7 @@ private:
         }
         if (isText(it)) {
             if (it.autoSize)
-                r.setWidth(textWidthMm(text, f));
+                r.setWidth(it.kind == ReportItem::Kind::Label ? madeFont(it).labelWidth : textWidthMm(text, f));
             if (r.height() <= 0)
                 r.setHeight(madeFont(it).lineHeight);
             if (it.grow)
