@@ -311,16 +311,16 @@ void Tfrm_Hatarolt::delimitedExport(const QString &fileName)
             m_ds.fetchAll();
             const int count = m_ds.recordCount();
             WalkProgress progress(ProgressBar1, count, true);
-            QStringList lines{Hatarolt::headerLine(m_ds, part, o)};
-            lines.reserve(count + 1);
+            Cp1250Lines lines;
+            lines.add(Hatarolt::headerLine(m_ds, part, o));
             for (; row < count; ++row) {
                 progress.at(row);
                 if (!m_running)
                     break;
-                lines << Hatarolt::recordLine(m_ds, row, part, o);
+                lines.add(Hatarolt::recordLine(m_ds, row, part, o));
             }
-            int replaced = 0;
-            writeCp1250Lines(fileName, lines, &replaced);
+            lines.write(fileName);
+            const int replaced = lines.replaced();
             ProgressBar1->setValue(0);
             QString message = fileName + QStringLiteral(" file kész.");
             if (replaced > 0)

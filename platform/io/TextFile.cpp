@@ -6,21 +6,25 @@
 #include <QDir>
 #include <QSaveFile>
 
+void Cp1250Lines::add(QStringView line)
+{
+    Kodlap::appendCp1250(m_bytes, line, &m_replaced);
+    m_bytes += "\r\n";
+}
+
+void Cp1250Lines::write(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() || !file.commit())
+        throw VornError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+}
+
 void writeCp1250Lines(const QString &path, const QStringList &lines, int *replaced)
 {
-    qsizetype size = 0;
+    Cp1250Lines text;
     for (const QString &line : lines)
-        size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    int count = 0;
-    for (const QString &line : lines) {
-        Kodlap::appendCp1250(bytes, line, &count);
-        bytes += "\r\n";
-    }
+        text.add(line);
+    text.write(path);
     if (replaced)
-        *replaced = count;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VornError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+        *replaced = text.replaced();
 }
