@@ -3,7 +3,11 @@
 // separate read-only connection, so that the ratio means something on a noisy
 // machine.
 //
-//   vorn_bench [--sizes 10000,100000] [--reps N]
+//   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
+//
+// --only runs the opening, search, post and sort figures and the one part
+// named (export, html, report, search, payments, maintenance, catches), as
+// for profiling one of them.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
 // folder and filled with members in one transaction.
@@ -18,6 +22,7 @@
 #include "output/Grid2Html.h"
 #include "output/Hatarolt.h"
 #include "output/Kimenet.h"
+#include "platform/io/Spreadsheet.h"
 #include "output/rptUgyfel.h"
 #include "members/Keres.h"
 #include "payments/Befizet.h"
@@ -35,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -358,6 +364,13 @@ struct Result {
 };
 
 std::vector<Result> g_results;
+QString g_only; // --only: the one part to run, empty for all
+
+// Whether the part tagged so runs.
+bool wanted(const char *tag)
+{
+    return g_only.isEmpty() || g_only == QLatin1String(tag);
+}
 volatile unsigned long long g_sink = 0; // keeps the measured reads from being optimised away
 
 void progress(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -383,6 +396,55 @@ void printTable()
         std::printf("%-44s %8d %11.4f %11.4f %8.2f%s%s\n", r.what.toUtf8().constData(), r.members, r.vorn,
                     r.raw, r.raw > 0 ? r.vorn / r.raw : 0.0, r.note.isEmpty() ? "" : "  ",
                     r.note.toUtf8().constData());
+}
+
+// The goals: a ratio to the raw API at most `ratio`, or a figure (ms, MB) at
+// most `most` at the size `size` (0: every size measured).
+struct Goal {
+    const char *what; // the beginning of the figure's name
+    double ratio;
+    double most;
+    int size;
+};
+const Goal Goals[] = {
+    {"CSV export", 1.5, 0, 0},
+    {"XLS export", 1.5, 0, 0},
+    {"XLSX export", 1.5, 0, 0},
+    {"HTML export", 1.5, 0, 0},
+    {"member list by name laid out", 1.5, 0, 0},
+    {"payment list by name", 1.5, 0, 0},
+    {"catch summary", 1.5, 0, 0},
+    {"type filter on", 0, 30, 100000},
+    {"post an edited member", 0, 2, 100000},
+    {"search keystroke on a fresh list", 0, 0.05, 100000},
+    {"resident memory", 0, 100, 100000},
+};
+
+// One line: every goal at every size it was measured at, met or not.
+void printGoals()
+{
+    QStringList parts;
+    int missed = 0;
+    for (const Goal &g : Goals) {
+        bool measured = false;
+        for (const Result &r : g_results) {
+            if (!r.what.startsWith(QLatin1String(g.what)) || (g.size && r.members != g.size))
+                continue;
+            measured = true;
+            const double value = g.ratio > 0 ? (r.raw > 0 ? r.vorn / r.raw : 1e9) : r.vorn;
+            const bool met = value <= (g.ratio > 0 ? g.ratio : g.most);
+            missed += met ? 0 : 1;
+            parts << QStringLiteral("%1 %2: %3 (%4%5)")
+                         .arg(QString::fromLatin1(g.what))
+                         .arg(r.members)
+                         .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"))
+                         .arg(value, 0, 'g', 3)
+                         .arg(g.ratio > 0 ? QStringLiteral("x") : QString());
+        }
+        if (!measured)
+            parts << QStringLiteral("%1: not measured").arg(QString::fromLatin1(g.what));
+    }
+    std::printf("goals (%d not met): %s\n", missed, parts.join(QStringLiteral("; ")).toUtf8().constData());
 }
 
 // ---------------------------------------------------------------- raw baseline
@@ -499,6 +561,38 @@ int rawCsv(sqlite3 *db, const char *sql, const QString &file)
     return rows;
 }
 
+// Reads the rows of sql through the raw API and gives them, as the storage
+// holds them, to the spreadsheet writer of the program. Returns the rows.
+int rawSheet(sqlite3 *db, const char *sql, const QString &file, Spreadsheet::Format format)
+{
+    Stmt s(db, sql);
+    const int columns = sqlite3_column_count(s.get());
+    QStringList headers;
+    for (int c = 0; c < columns; ++c)
+        headers << QString::fromUtf8(sqlite3_column_name(s.get(), c));
+    int rows = 0;
+    Spreadsheet::write(file, format, headers, [&](std::vector<QVariant> &values) {
+        if (sqlite3_step(s.get()) != SQLITE_ROW)
+            return false;
+        values.clear();
+        for (int c = 0; c < columns; ++c)
+            switch (sqlite3_column_type(s.get(), c)) {
+            case SQLITE_INTEGER:
+                values.emplace_back(sqlite3_column_int(s.get(), c));
+                break;
+            case SQLITE_TEXT:
+                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), c)),
+                                                      sqlite3_column_bytes(s.get(), c)));
+                break;
+            default:
+                values.emplace_back();
+            }
+        ++rows;
+        return true;
+    });
+    return rows;
+}
+
 int lineCount(const QString &file)
 {
     QFile f(file);
@@ -604,6 +698,15 @@ void benchSize(const QString &root, int members, int reps)
     DataSet ds(nullptr, QString::fromLatin1(Connection));
     ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
     ds.open();
+    {
+        // A process of its own, as the program holds the folder: the member
+        // list open in name order, its first screen read.
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), folder});
+        p.waitForFinished(120000);
+        report(QStringLiteral("resident memory, member list open (MB)"), members,
+               p.readAllStandardOutput().trimmed().toDouble(), 0, QStringLiteral("a process of its own"));
+    }
     const std::vector<QString> prefixes = searchPrefixes();
     Stmt seek(raw.get(), SeekSql);
     std::vector<double> vornSeek, rawSeek;
@@ -731,12 +834,17 @@ void benchSize(const QString &root, int members, int reps)
                median(base), QString());
     }
 
-    // (h) the delimited export of the member list in name order through its
-    // dialog (every field, progress bar and stop button live), beside the same
-    // rows written as text through the raw API.
-    {
-        const QString file = root + QStringLiteral("/tagok.csv");
-        const QString rawFile = root + QStringLiteral("/raw.csv");
+    // (h) the export of the member list in name order through its dialog
+    // (every field, progress bar and stop button live): delimited text beside
+    // the same rows written as text through the raw API; the spreadsheets
+    // beside the same rows read through the raw API and given to the same
+    // spreadsheet writer.
+    if (wanted("export"))
+    for (const char *ext : {"csv", "xls", "xlsx"}) {
+        const QString suffix = QString::fromLatin1(ext);
+        const QString file = root + QStringLiteral("/tagok.") + suffix;
+        const QString rawFile = root + QStringLiteral("/raw.") + suffix;
+        const auto format = Spreadsheet::formatOf(file);
         std::vector<double> vorn, base;
         int rawRows = 0;
         MessageBoxHook::arm();
@@ -749,21 +857,28 @@ void benchSize(const QString &root, int members, int reps)
             dlg.exportStart();
             vorn.push_back(msSince(t));
             t.restart();
-            rawRows = rawCsv(raw.get(), OpenSql, rawFile);
+            rawRows = format ? rawSheet(raw.get(), OpenSql, rawFile, *format) : rawCsv(raw.get(), OpenSql, rawFile);
             base.push_back(msSince(t));
         }
-        const bool failed = MessageBoxHook::shown().isEmpty() ||
-                            !MessageBoxHook::shown().last().text.endsWith(QStringLiteral(" file kész."));
+        QString note;
+        if (!format) {
+            const bool failed = MessageBoxHook::shown().isEmpty() ||
+                                !MessageBoxHook::shown().last().text.endsWith(QStringLiteral(" file kész."));
+            const int lines = lineCount(file);
+            note = failed                 ? QStringLiteral("EXPORT FAILED")
+                   : lines != rawRows + 1 ? QStringLiteral("LINES %1, ROWS %2").arg(lines).arg(rawRows)
+                                          : QString();
+        } else {
+            note = QFileInfo(file).size() > 0 ? QStringLiteral("%1 MB").arg(QFileInfo(file).size() / 1e6, 0, 'f', 1)
+                                              : QStringLiteral("EXPORT FAILED");
+        }
         MessageBoxHook::clear();
-        const int lines = lineCount(file);
-        report(QStringLiteral("CSV export of the member list (dialog)"), members, median(vorn), median(base),
-               failed                 ? QStringLiteral("EXPORT FAILED")
-               : lines != rawRows + 1 ? QStringLiteral("LINES %1, ROWS %2").arg(lines).arg(rawRows)
-                                      : QString());
+        report(QStringLiteral("%1 export of the member list (dialog)").arg(suffix.toUpper()), members, median(vorn),
+               median(base), note);
     }
 
-    // (i) the HTML page of the member grid, at most 10 000 rows.
-    if (members <= 10000) {
+    // (i) the HTML page of the member grid.
+    if (wanted("html")) {
         ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
         ds.open();
         GridModel model(&ds);
@@ -794,7 +909,7 @@ void benchSize(const QString &root, int members, int reps)
 
     // (j) the member list by name laid out into pages, as its preview gets it,
     // beside reading the same rows through the raw API.
-    if (members <= 10000) {
+    if (wanted("report")) {
         Db::open(folder);
         int pages = 0;
         double grown = 0;
@@ -832,7 +947,7 @@ void benchSize(const QString &root, int members, int reps)
     // (k) one detailed search over every member: a common surname, and a text
     // found nowhere (the message box answered by the hook), beside the same
     // statement stepped through the raw API.
-    {
+    if (wanted("search")) {
         Db::open(folder);
         MessageBoxHook::arm();
         for (const char *text : {"kovács", "sehol-sincs"}) {
@@ -932,7 +1047,7 @@ void benchPayments(const QString &root, int members, int reps)
     unsigned long long sink = 0;
 
     // (a) the payments window of one member: its list opened and its first screen read.
-    {
+    if (wanted("payments")) {
         std::vector<double> vorn, base;
         int rows = 0, rawRows = 0;
         for (int i = 0; i < reps; ++i) {
@@ -958,7 +1073,7 @@ void benchPayments(const QString &root, int members, int reps)
     }
 
     // (b) the payment list by name of 2024 laid out, as its preview gets it.
-    {
+    if (wanted("report")) {
         int pages = 0;
         double peak = 0;
         const double before = residentMb();
@@ -1243,13 +1358,25 @@ int main(int argc, char *argv[])
     int reps = 5;
     try {
         const QStringList args = app.arguments();
+        if (args.size() == 3 && args[1] == QLatin1String("--resident")) {
+            Db::open(args[2]);
+            DataSet list;
+            list.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+            list.open();
+            g_sink = readRows(list, 40);
+            std::printf("%.1f\n", residentMb());
+            return 0;
+        }
         for (int i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
                 sizes = parseSizes(args[++i]);
+            else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+                g_only = args[++i];
             else if (args[i] == QLatin1String("--reps") && i + 1 < args.size())
                 reps = std::max(1, args[++i].toInt());
             else {
-                std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]\n");
+                std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
+                                     " [--only export|html|report|search|payments|maintenance|catches]\n");
                 return 2;
             }
         }
@@ -1264,15 +1391,18 @@ int main(int argc, char *argv[])
             benchSize(root.path(), n, reps);
             benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));
-            benchMaintenance(root.path(), n, reps); // needs the folder alone
+            if (wanted("maintenance"))
+                benchMaintenance(root.path(), n, reps); // needs the folder alone
         }
-        benchCatches(root.path(), reps);
+        if (wanted("catches"))
+            benchCatches(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",
                     reps);
         printTable();
         std::printf("\ntotal %.1f s\n", msSince(total) / 1000);
+        printGoals();
     } catch (const VornError &e) {
         std::fprintf(stderr, "vorn_bench: %s\n", e.what());
         return 1;

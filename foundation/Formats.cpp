@@ -10,19 +10,69 @@ const QLocale &hungarian()
     return locale;
 }
 
+// Exports and reports format every date of a table: the digits are put in
+// place here rather than by reading the format pattern each time. Years of
+// other lengths go the general way.
+namespace {
+
+void put(char16_t *&p, int value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        p[i] = char16_t(u'0' + value % 10);
+    p += digits;
+}
+
+QString dateText(const QDate &d, const char *format, bool spaced)
+{
+    if (!d.isValid())
+        return {};
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1000 || y > 9999)
+        return d.toString(QLatin1String(format));
+    QString s(spaced ? 13 : 10, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(s.data());
+    put(p, y, 4);
+    *p++ = u'.';
+    if (spaced)
+        *p++ = u' ';
+    put(p, m, 2);
+    *p++ = u'.';
+    if (spaced) {
+        *p++ = u' ';
+        put(p, day, 2);
+        *p++ = u'.';
+    } else {
+        put(p, day, 2);
+    }
+    return s;
+}
+
+} // namespace
+
 QString date(const QDate &d)
 {
-    return d.toString(QLatin1String(ShortDate));
+    return dateText(d, ShortDate, true);
 }
 
 QString reportDate(const QDate &d)
 {
-    return d.toString(QLatin1String(ReportDate));
+    return dateText(d, ReportDate, false);
 }
 
 QString time(const QTime &t)
 {
-    return t.toString(QLatin1String(LongTime));
+    if (!t.isValid())
+        return {};
+    const int h = t.hour();
+    QString s(h < 10 ? 7 : 8, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(s.data());
+    put(p, h, h < 10 ? 1 : 2);
+    *p++ = u':';
+    put(p, t.minute(), 2);
+    *p++ = u':';
+    put(p, t.second(), 2);
+    return s;
 }
 
 QString dateTime(const QDateTime &dt)

@@ -1,6 +1,5 @@
 #include "foundation/Kodlap.h"
 
-#include <QHash>
 #include <array>
 
 namespace {
@@ -25,16 +24,19 @@ constexpr std::array<char16_t, 128> kUpper = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // 0xF8
 };
 
-const QHash<char16_t, int> &upperCodes()
+// The code of every character below U+2200 (the last one with a code is
+// U+2122), 0 for none: one look-up per character of an export.
+constexpr char16_t TableEnd = 0x2200;
+const std::array<uchar, TableEnd> &codes()
 {
-    static const QHash<char16_t, int> codes = [] {
-        QHash<char16_t, int> h;
+    static const std::array<uchar, TableEnd> table = [] {
+        std::array<uchar, TableEnd> t{};
         for (int i = 0; i < int(kUpper.size()); ++i)
             if (kUpper[i])
-                h.insert(kUpper[i], 0x80 + i);
-        return h;
+                t[kUpper[i]] = uchar(0x80 + i);
+        return t;
     }();
-    return codes;
+    return table;
 }
 
 } // namespace
@@ -43,28 +45,46 @@ namespace Kodlap {
 
 int cp1250Code(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.unicode();
-    return upperCodes().value(c.unicode(), -1);
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u;
+    const uchar code = u < TableEnd ? codes()[u] : 0;
+    return code ? code : -1;
 }
 
-QByteArray toCp1250(QStringView text, int *replaced)
+void appendCp1250(QByteArray &out, QStringView text, int *replaced)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *p = out.data() + start;
+    const std::array<uchar, TableEnd> &table = codes();
     int count = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int code = cp1250Code(text[i]);
-        if (code >= 0) {
-            out.append(char(code));
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+            continue;
+        }
+        if (const uchar code = u < TableEnd ? table[u] : 0) {
+            *p++ = char(code);
             continue;
         }
         // A character outside the basic plane is one character, two code units.
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        out.append('?');
+        *p++ = '?';
         ++count;
     }
+    out.truncate(p - out.data());
+    if (replaced)
+        *replaced += count;
+}
+
+QByteArray toCp1250(QStringView text, int *replaced)
+{
+    QByteArray out;
+    int count = 0;
+    appendCp1250(out, text, &count);
     if (replaced)
         *replaced = count;
     return out;

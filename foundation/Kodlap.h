@@ -10,6 +10,8 @@ namespace Kodlap {
 int cp1250Code(QChar c);
 // Text to code page 1250; characters without a code become '?', counted in *replaced.
 QByteArray toCp1250(QStringView text, int *replaced = nullptr);
+// The same appended to out; the replaced characters are added to *replaced.
+void appendCp1250(QByteArray &out, QStringView text, int *replaced = nullptr);
 // The five unassigned codes (0x81, 0x83, 0x88, 0x90, 0x98) give no character.
 QString fromCp1250(const QByteArray &bytes);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WalkProgress.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ struct Column {
     QString width;
     QString align;
     QString title;
+    QString cellStart; // of every data cell, up to its text
 };
 
 // Numbers stand to the right, everything else to the left, as the fields
@@ -67,27 +69,42 @@ int percent(int width, int whole)
 
 QString escaped(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
+    const auto plain = [](char16_t c) {
+        return c != u'&' && c != u'<' && c != u'>' && c != u'"' && Kodlap::cp1250Code(QChar(c)) >= 0;
+    };
+    // Most texts need nothing: they are given back as they are.
+    qsizetype i = 0;
+    while (i < text.size() && plain(text[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size() + 16);
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         switch (c) {
-        case U'&':
+        case u'&':
             out += QLatin1String("&amp;");
             break;
-        case U'<':
+        case u'<':
             out += QLatin1String("&lt;");
             break;
-        case U'>':
+        case u'>':
             out += QLatin1String("&gt;");
             break;
-        case U'"':
+        case u'"':
             out += QLatin1String("&quot;");
             break;
         default:
-            if (c < 0x10000 && Kodlap::cp1250Code(QChar(char16_t(c))) >= 0)
-                out += QChar(char16_t(c));
-            else
-                out += QStringLiteral("&#%1;").arg(uint(c));
+            if (plain(c)) {
+                out += QChar(c);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+                ++i;
+            } else {
+                // A lone half of a surrogate pair stands for the replacement character.
+                out += QStringLiteral("&#%1;").arg(QChar::isSurrogate(c) ? 0xFFFDu : uint(c));
+            }
         }
     }
     return out;
@@ -119,8 +136,10 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
             continue;
         const int field = ds.fieldIndex(gc.field);
         const Schema::Type type = field >= 0 ? ds.columns()[size_t(field)].type : Schema::Type::Text;
-        columns.push_back({c, field, QString::number(percent(grid.columnWidth(c), grid.width())),
-                           fieldAlign(type), model->headerData(c, Qt::Horizontal).toString()});
+        const QString width = QString::number(percent(grid.columnWidth(c), grid.width()));
+        columns.push_back({c, field, width, fieldAlign(type), model->headerData(c, Qt::Horizontal).toString(),
+                           QStringLiteral("    <td width=\"") + width + QStringLiteral("%\">") + Font1 +
+                               fieldAlign(type)});
     }
     const auto sumSlot = [&](const Column &col) {
         if (col.field >= 0)
@@ -182,9 +201,13 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
             const int slot = sumSlot(col);
             if (slot >= 0)
                 sums[size_t(slot)] += ds.valueAt(row, col.field).toDouble();
-            const QString text = model->data(model->index(row, col.gridColumn)).toString();
-            l << QStringLiteral("    <td width=\"") + col.width + QStringLiteral("%\">") + Font1 + col.align +
-                     escaped(text) + QStringLiteral("</font></td>");
+            const QString text = escaped(model->data(model->index(row, col.gridColumn)).toString());
+            QString cell;
+            cell.reserve(col.cellStart.size() + text.size() + 12);
+            cell += col.cellStart;
+            cell += text;
+            cell += QLatin1String("</font></td>");
+            l << cell;
         }
         l << QStringLiteral("  </tr>");
         ++written;
@@ -321,12 +344,10 @@ QString Tfrm_Grid2Html::fileName() const
 
 void Tfrm_Grid2Html::save()
 {
-    ProgressBar1->setMaximum(std::max(m_grid.gridModel()->dataSet()->recordCount(), 1));
     ProgressBar1->setValue(0);
-    const QStringList lines = Grid2Html::pageLines(m_grid, m_page, [this](int record) {
-        ProgressBar1->setValue(record);
-        QCoreApplication::processEvents();
-    });
+    WalkProgress steps(ProgressBar1, m_grid.gridModel()->dataSet()->recordCount(), true);
+    const QStringList lines =
+        Grid2Html::pageLines(m_grid, m_page, [&steps](int record) { steps.at(record - 1); });
     ProgressBar1->setValue(0);
     Grid2Html::writePage(fileName(), lines);
     if (CheckBox1->isChecked())

@@ -11,9 +11,9 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WalkProgress.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +41,18 @@ QString valueText(const DataSet &ds, int row, int column, const Options &o)
     return fieldText(v);
 }
 
-QString qualified(QString text, const Options &o)
+void appendQualified(QString &line, const QString &text, const Options &o)
 {
-    if (o.qualifier.isEmpty())
-        return text + o.delimiter;
-    text.replace(o.qualifier, o.qualifier + o.qualifier);
-    return o.qualifier + text + o.qualifier + o.delimiter;
+    if (o.qualifier.isEmpty()) {
+        line += text;
+    } else if (text.contains(o.qualifier)) {
+        line += o.qualifier + QString(text).replace(o.qualifier, o.qualifier + o.qualifier) + o.qualifier;
+    } else {
+        line += o.qualifier;
+        line += text;
+        line += o.qualifier;
+    }
+    line += o.delimiter;
 }
 
 } // namespace
@@ -59,16 +65,17 @@ QString headerLine(const DataSet &ds, const std::vector<bool> &takesPart, const 
     const auto &columns = ds.columns();
     for (size_t i = 0; i < columns.size(); ++i)
         if (takesPart[i])
-            line += qualified(o.fieldNames ? columns[i].name : columns[i].label, o);
+            appendQualified(line, o.fieldNames ? columns[i].name : columns[i].label, o);
     return line;
 }
 
 QString recordLine(const DataSet &ds, int row, const std::vector<bool> &takesPart, const Options &o)
 {
     QString line;
+    line.reserve(256);
     for (size_t i = 0; i < takesPart.size(); ++i)
         if (takesPart[i])
-            line += qualified(valueText(ds, row, int(i), o), o);
+            appendQualified(line, valueText(ds, row, int(i), o), o);
     return line;
 }
 
@@ -303,17 +310,17 @@ void Tfrm_Hatarolt::delimitedExport(const QString &fileName)
         try {
             m_ds.fetchAll();
             const int count = m_ds.recordCount();
-            ProgressBar1->setMaximum(std::max(count, 1));
-            QStringList lines{Hatarolt::headerLine(m_ds, part, o)};
+            WalkProgress progress(ProgressBar1, count, true);
+            Cp1250Lines lines;
+            lines.add(Hatarolt::headerLine(m_ds, part, o));
             for (; row < count; ++row) {
-                QCoreApplication::processEvents();
+                progress.at(row);
                 if (!m_running)
                     break;
-                ProgressBar1->setValue(row + 1);
-                lines << Hatarolt::recordLine(m_ds, row, part, o);
+                lines.add(Hatarolt::recordLine(m_ds, row, part, o));
             }
-            int replaced = 0;
-            writeCp1250Lines(fileName, lines, &replaced);
+            lines.write(fileName);
+            const int replaced = lines.replaced();
             ProgressBar1->setValue(0);
             QString message = fileName + QStringLiteral(" file kész.");
             if (replaced > 0)
@@ -344,7 +351,7 @@ void Tfrm_Hatarolt::spreadsheetExport(const QString &fileName, Spreadsheet::Form
     QuietDataSet quiet(m_ds);
     m_ds.fetchAll();
     const int count = m_ds.recordCount();
-    ProgressBar1->setMaximum(std::max(count, 1));
+    WalkProgress steps(ProgressBar1, count, false);
     int row = 0;
     const auto next = [&](std::vector<QVariant> &values) {
         if (row >= count)
@@ -355,7 +362,7 @@ void Tfrm_Hatarolt::spreadsheetExport(const QString &fileName, Spreadsheet::Form
         ++row;
         return true;
     };
-    const auto progress = [this](int written) { ProgressBar1->setValue(written); };
+    const auto progress = [&steps](int written) { steps.at(written - 1); };
     try {
         Spreadsheet::write(fileName, format, headers, next, progress);
     } catch (...) {

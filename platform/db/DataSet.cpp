@@ -551,8 +551,10 @@ void DataSet::moveTo(int row)
 
 int DataSet::fieldIndex(const QString &field) const
 {
+    // Reports and exports ask by name for every value: names of another
+    // length are passed over without comparing (case folding keeps lengths).
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(field, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.size() == field.size() && m_columns[i].name.compare(field, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

@@ -6,13 +6,25 @@
 #include <QDir>
 #include <QSaveFile>
 
+void Cp1250Lines::add(QStringView line)
+{
+    Kodlap::appendCp1250(m_bytes, line, &m_replaced);
+    m_bytes += "\r\n";
+}
+
+void Cp1250Lines::write(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() || !file.commit())
+        throw VornError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+}
+
 void writeCp1250Lines(const QString &path, const QStringList &lines, int *replaced)
 {
-    QString text;
+    Cp1250Lines text;
     for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = Kodlap::toCp1250(text, replaced);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VornError(QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+        text.add(line);
+    text.write(path);
+    if (replaced)
+        *replaced = text.replaced();
 }

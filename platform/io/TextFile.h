@@ -1,10 +1,26 @@
 #pragma once
 // Text files for other programs: lines in code page 1250, each ended by CR LF.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
-// Writes the file beside the target and puts it in place only when complete,
-// so a failure leaves the old file (or none). Throws VornError naming the file
-// and the system's reason. Characters without a code in the code page become
-// '?' and are counted in *replaced.
+// The lines of such a file, each put in the code page as it is added, so a
+// long export keeps one byte a character.
+class Cp1250Lines {
+public:
+    void add(QStringView line);
+    // Characters without a code in the code page became '?'; how many.
+    int replaced() const { return m_replaced; }
+    // Writes the file beside the target and puts it in place only when
+    // complete, so a failure leaves the old file (or none). Throws VornError
+    // naming the file and the system's reason.
+    void write(const QString &path) const;
+
+private:
+    QByteArray m_bytes;
+    int m_replaced = 0;
+};
+
+// The same for lines at hand; the characters replaced are counted in *replaced.
 void writeCp1250Lines(const QString &path, const QStringList &lines, int *replaced = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/ui/FieldText.h"
 
 #include <QFontMetricsF>
+#include <unordered_map>
 #include <QHash>
 #include <QTextLayout>
 #include <algorithm>
@@ -282,7 +283,12 @@ private:
 
     void startPage(int row)
     {
+        // A page takes about as many items as the one before.
+        const size_t texts = m_doc.pages.empty() ? 0 : m_doc.pages.back().texts.size();
+        const size_t lines = m_doc.pages.empty() ? 0 : m_doc.pages.back().lines.size();
         m_doc.pages.emplace_back();
+        m_doc.pages.back().texts.reserve(texts);
+        m_doc.pages.back().lines.reserve(lines);
         m_ctx.page = int(m_doc.pages.size());
         m_y = m_top;
         m_column = 0;
@@ -447,11 +453,25 @@ private:
     {
         return it.font.family.isEmpty() ? m_def.fontFamily : it.font.family;
     }
-    QFont fontOf(const ReportItem &it) const
+    // The font of an item is made once a layout, with the height of its line:
+    // making a font and loading its metrics cost more than the rest of a row.
+    struct MadeFont {
+        QFont font;
+        double lineHeight;
+        double labelWidth; // of a label sized to its text
+    };
+    const MadeFont &madeFont(const ReportItem &it) const
     {
-        return makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
-                        it.font.italic, it.font.underline);
+        const auto found = m_fonts.find(&it);
+        if (found != m_fonts.end())
+            return found->second;
+        const QFont f = makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
+                                 it.font.italic, it.font.underline);
+        const bool label = it.kind == ReportItem::Kind::Label && it.autoSize;
+        return m_fonts.emplace(&it, MadeFont{f, lineHeightMm(f), label ? textWidthMm(it.text, f) : 0})
+            .first->second;
     }
+    const QFont &fontOf(const ReportItem &it) const { return madeFont(it).font; }
 
     bool isText(const ReportItem &it) const
     {
@@ -512,9 +532,9 @@ private:
         }
         if (isText(it)) {
             if (it.autoSize)
-                r.setWidth(textWidthMm(text, f));
+                r.setWidth(it.kind == ReportItem::Kind::Label ? madeFont(it).labelWidth : textWidthMm(text, f));
             if (r.height() <= 0)
-                r.setHeight(lineHeightMm(f));
+                r.setHeight(madeFont(it).lineHeight);
             if (it.grow)
                 r.setHeight(std::max(r.height(), textHeightMm(text, f, r.width(), true)));
         }
@@ -629,6 +649,7 @@ private:
     int m_column = 0;
     double m_lineTop = 0;
     double m_lineHeight = 0;
+    mutable std::unordered_map<const ReportItem *, MadeFont> m_fonts;
 };
 
 } // namespace

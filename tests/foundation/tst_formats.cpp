@@ -79,6 +79,28 @@ private slots:
         QCOMPARE(Formats::dateTime(QDateTime()), QString());
     }
 
+    // The digits put in place agree with the pattern, at the edges of the
+    // four-digit years too.
+    void datesAsThePatternSays_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("first day of 1000") << QDate(1000, 1, 1) << QTime(0, 0, 0);
+        QTest::newRow("last day of 9999") << QDate(9999, 12, 31) << QTime(23, 59, 59);
+        QTest::newRow("year 999") << QDate(999, 7, 4) << QTime(10, 0, 0);
+        QTest::newRow("year 10000") << QDate(10000, 2, 29) << QTime(9, 59, 59);
+        QTest::newRow("before the era") << QDate(-44, 3, 15) << QTime(12, 30, 1);
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << QTime(1, 2, 3);
+    }
+    void datesAsThePatternSays()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QCOMPARE(Formats::date(date), date.toString(QLatin1String(Formats::ShortDate)));
+        QCOMPARE(Formats::reportDate(date), date.toString(QLatin1String(Formats::ReportDate)));
+        QCOMPARE(Formats::time(time), time.toString(QLatin1String(Formats::LongTime)));
+    }
+
     void hungarianLocale()
     {
         const QLocale &hu = Formats::hungarian();

@@ -107,6 +107,23 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    void escapedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing to escape") << "Őri Ödön, Szűcs" << "Őri Ödön, Szűcs";
+        QTest::newRow("markup characters") << "a&b <c> \"d\"" << "a&amp;b &lt;c&gt; &quot;d&quot;";
+        QTest::newRow("outside the code page") << "Ω és ñ" << "&#937; és &#241;";
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("x\xF0\x9F\x98\x80y") << "x&#128512;y";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "z" << "&#65533;z";
+    }
+    void escapedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Grid2Html::escaped(text), expected);
+    }
+
     void widthsAreShares_data()
     {
         QTest::addColumn<int>("gridWidth");
