@@ -1,0 +1,138 @@
+#include "maintenance/Paradox.h"
+
+#include "foundation/Error.h"
+#include "foundation/Kodlap.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+extern "C" {
+#include <paradox.h>
+}
+
+namespace {
+
+// Day 1 of the Paradox calendar (1 January of year 1) as a serial day number.
+constexpr long ElsoNap = 1721425;
+
+QDate datum(long napok)
+{
+    int ev = 0, ho = 0, nap = 0;
+    PX_SdnToGregorian(napok + ElsoNap, &ev, &ho, &nap);
+    return QDate(ev, ho, nap);
+}
+
+} // namespace
+
+void ParadoxTabla::hibaKezelo(px_doc *, int, const char *uzenet, void *adat)
+{
+    static_cast<ParadoxTabla *>(adat)->m_hiba = QString::fromLocal8Bit(uzenet);
+}
+
+ParadoxTabla::ParadoxTabla(const QString &fajl)
+{
+    m_doc = PX_new();
+    if (!m_doc)
+        throw VornError(QStringLiteral("Nincs elég memória a tábla olvasásához: %1").arg(QDir::toNativeSeparators(fajl)));
+    m_doc->errorhandler = &ParadoxTabla::hibaKezelo;
+    m_doc->errorhandler_user_data = this;
+    if (PX_open_file(m_doc, QFile::encodeName(fajl).constData()) < 0) {
+        const QString ok = m_hiba;
+        PX_delete(m_doc);
+        m_doc = nullptr;
+        throw VornError(QStringLiteral("A tábla nem olvasható: %1\r\n%2").arg(QDir::toNativeSeparators(fajl), ok));
+    }
+    const int n = PX_get_num_fields(m_doc);
+    for (int i = 0; i < n; ++i)
+        m_mezok << QString::fromLatin1(PX_get_field(m_doc, i)->px_fname);
+}
+
+ParadoxTabla::~ParadoxTabla()
+{
+    if (m_doc) {
+        PX_close(m_doc);
+        PX_delete(m_doc);
+    }
+}
+
+int ParadoxTabla::sorokSzama() const { return PX_get_num_records(m_doc); }
+
+int ParadoxTabla::kodlap() const { return m_doc->px_head->px_doscodepage; }
+
+QVariantList ParadoxTabla::sor(int i, QStringList *olvashatatlan)
+{
+    m_hiba.clear();
+    // The format stores an empty field as zero bytes; the library hands some
+    // of them as values, so the bytes decide.
+    QByteArray nyers(PX_get_recordsize(m_doc), '\0');
+    if (!PX_get_record(m_doc, i, nyers.data()))
+        throw VornError(QStringLiteral("A tábla %1. sora nem olvasható: %2").arg(i + 1).arg(m_hiba));
+    pxval_t **ertekek = PX_retrieve_record(m_doc, i);
+    if (!ertekek)
+        throw VornError(QStringLiteral("A tábla %1. sora nem olvasható: %2").arg(i + 1).arg(m_hiba));
+    int hely = 0;
+    QVariantList sor;
+    sor.reserve(m_mezok.size());
+    for (int m = 0; m < m_mezok.size(); ++m) {
+        pxval_t *v = ertekek[m];
+        const int tipus = PX_get_field(m_doc, m)->px_ftype;
+        const int hossz = PX_get_field(m_doc, m)->px_flen;
+        const bool ures = std::all_of(nyers.cbegin() + hely, nyers.cbegin() + hely + hossz, [](char c) { return c == 0; });
+        hely += hossz;
+        const bool szoveges = tipus == pxfAlpha || tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb || tipus == pxfBCD ||
+                              tipus == pxfBLOb || tipus == pxfOLE || tipus == pxfGraphic || tipus == pxfBytes;
+        const bool memo = tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb;
+        if (memo && !m_hiba.isEmpty()) {
+            // The library reports a memo it cannot read and gives it empty.
+            *olvashatatlan << m_mezok[m];
+            m_hiba.clear();
+            sor << QVariant();
+        } else if (v->isnull || ures) {
+            sor << QVariant();
+        } else {
+            switch (tipus) {
+            case pxfAlpha:
+            case pxfMemoBLOb:
+            case pxfFmtMemoBLOb:
+                sor << Kodlap::fromCodePage(QByteArray(v->value.str.val, v->value.str.len), kodlap());
+                break;
+            case pxfShort:
+            case pxfLong:
+            case pxfAutoInc:
+                sor << qlonglong(v->value.lval);
+                break;
+            case pxfNumber:
+            case pxfCurrency:
+                sor << v->value.dval;
+                break;
+            case pxfBCD:
+                sor << QString::fromLatin1(v->value.str.val, v->value.str.len).toDouble();
+                break;
+            case pxfLogical:
+                sor << bool(v->value.lval);
+                break;
+            case pxfDate:
+                sor << datum(v->value.lval);
+                break;
+            case pxfTime:
+                sor << QTime::fromMSecsSinceStartOfDay(int(v->value.lval));
+                break;
+            case pxfTimestamp: {
+                // Milliseconds since the start of the calendar, in the days of the date fields.
+                const qint64 ms = qint64(v->value.dval);
+                const long napok = long(ms / 86400000);
+                sor << QDateTime(datum(napok), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+                break;
+            }
+            default:  // pictures, OLE objects and raw bytes have no field to go to
+                sor << QVariant();
+            }
+        }
+        if (szoveges && !v->isnull)
+            m_doc->free(m_doc, v->value.str.val);
+        m_doc->free(m_doc, v);
+    }
+    m_doc->free(m_doc, ertekek);
+    return sor;
+}
