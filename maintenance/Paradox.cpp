@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <algorithm>
 extern "C" {
@@ -21,6 +22,11 @@ QDate datum(long napok)
     int ev = 0, ho = 0, nap = 0;
     PX_SdnToGregorian(napok + ElsoNap, &ev, &ho, &nap);
     return QDate(ev, ho, nap);
+}
+
+quint32 le32(const char *p)
+{
+    return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16 | quint32(uchar(p[3])) << 24;
 }
 
 } // namespace
@@ -43,6 +49,14 @@ ParadoxTabla::ParadoxTabla(const QString &fajl)
         m_doc = nullptr;
         throw VornError(QStringLiteral("A tábla nem olvasható: %1\r\n%2").arg(QDir::toNativeSeparators(fajl), ok));
     }
+    // The memo file: the table's name with .MB, in any letter case.
+    const QFileInfo fi(fajl);
+    for (const QString &n : fi.dir().entryList(QDir::Files))
+        if (n.compare(fi.completeBaseName() + ".mb", Qt::CaseInsensitive) == 0) {
+            m_mb.setFileName(fi.dir().filePath(n));
+            m_mb.open(QIODevice::ReadOnly);  // a missing or unreadable one leaves its memos unread
+            break;
+        }
     const int n = PX_get_num_fields(m_doc);
     for (int i = 0; i < n; ++i)
         m_mezok << QString::fromLatin1(PX_get_field(m_doc, i)->px_fname);
@@ -54,6 +68,37 @@ ParadoxTabla::~ParadoxTabla()
         PX_close(m_doc);
         PX_delete(m_doc);
     }
+}
+
+QVariant ParadoxTabla::memo(const char *mezo, int hossz)
+{
+    // The field ends in a 10-byte pointer: place in the memo file (block
+    // offset, its low byte the entry within the block), length, change count.
+    // A memo that fits is in the field itself, before the pointer.
+    const char *mutato = mezo + hossz - 10;
+    const quint32 hely = le32(mutato);
+    const quint32 meret = le32(mutato + 4);
+    if (meret <= quint32(hossz - 10))
+        return Kodlap::fromCodePage(QByteArray(mezo, int(meret)), kodlap());
+    if (!m_mb.isOpen())
+        return {};
+    const qint64 blokk = hely & ~0xFFu;
+    const int bejegyzes = int(hely & 0xFF);
+    qint64 adat = 0;
+    if (bejegyzes == 0xFF) {  // a block of its own: 9 bytes of header, then the memo
+        adat = blokk + 9;
+    } else {  // a block shared by small memos: 12 bytes of header, then 5 bytes an entry
+        char e = 0;
+        if (!m_mb.seek(blokk + 12 + bejegyzes * 5) || !m_mb.getChar(&e))
+            return {};
+        adat = blokk + qint64(uchar(e)) * 16;
+    }
+    if (!m_mb.seek(adat))
+        return {};
+    const QByteArray b = m_mb.read(meret);
+    if (b.size() != qsizetype(meret))
+        return {};
+    return Kodlap::fromCodePage(b, kodlap());
 }
 
 int ParadoxTabla::sorokSzama() const { return PX_get_num_records(m_doc); }
@@ -82,19 +127,18 @@ QVariantList ParadoxTabla::sor(int i, QStringList *olvashatatlan)
         hely += hossz;
         const bool szoveges = tipus == pxfAlpha || tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb || tipus == pxfBCD ||
                               tipus == pxfBLOb || tipus == pxfOLE || tipus == pxfGraphic || tipus == pxfBytes;
-        const bool memo = tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb;
-        if (memo && !m_hiba.isEmpty()) {
-            // The library reports a memo it cannot read and gives it empty.
-            *olvashatatlan << m_mezok[m];
-            m_hiba.clear();
-            sor << QVariant();
+        const bool memoMezo = tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb;
+        if (memoMezo && !ures) {
+            // The library does not read the memo file; the field's pointer does.
+            const QVariant szoveg = memo(nyers.constData() + hely - hossz, hossz);
+            if (szoveg.isNull())
+                *olvashatatlan << m_mezok[m];
+            sor << szoveg;
         } else if (v->isnull || ures) {
             sor << QVariant();
         } else {
             switch (tipus) {
             case pxfAlpha:
-            case pxfMemoBLOb:
-            case pxfFmtMemoBLOb:
                 sor << Kodlap::fromCodePage(QByteArray(v->value.str.val, v->value.str.len), kodlap());
                 break;
             case pxfShort:

@@ -157,6 +157,7 @@ private slots:
     void textsOfBothCodePages();
     void currentLayoutKeepsEveryValueAndKey();
     void oldestLayoutGetsTheLaterTablesAndFields();
+    void memosComeFromTheMemoFile();
     void whatDoesNotFitIsReported();
     void failureLeavesNoDatabase_data();
     void failureLeavesNoDatabase();
@@ -347,6 +348,36 @@ void TestParadox::oldestLayoutGetsTheLaterTablesAndFields()
     QCOMPARE(m_naplo.lines.last(), QString("idle"));
 }
 
+void TestParadox::memosComeFromTheMemoFile()
+{
+    // In the field itself, in a block shared by small memos, in a block of its
+    // own; texts in code page 852.
+    QByteArray kozepes, hosszu;
+    for (int i = 0; i < 20; ++i)
+        kozepes += ekezetek(852);
+    for (int i = 0; i < 250; ++i)
+        hosszu += "sor " + QByteArray::number(i) + ": " + ekezetek(852) + "\r\n";
+    paradoxIr(px("UGYF_MEGJ.DB"), 852,
+              {{"ugyf_megj", pxfAutoInc, 4}, {"ugyfel", pxfLong, 4}, {"datum", pxfDate, 4},
+               {"rovid", pxfAlpha, 50}, {"megjegyzes", pxfMemoBLOb, 30}},
+              {{1, 1, QDate(2020, 1, 2), cp("r\x94vid"), ekezetek(852)},
+               {2, 1, QDate(2020, 1, 3), cp("k\x94zepes"), kozepes},
+               {3, 2, QDate(2020, 1, 4), cp("hossz\xA3"), hosszu},
+               {4, 2, QDate(2020, 1, 5), cp("\x81res"), QVariant()}});
+    QVERIFY(QFileInfo(px("UGYF_MEGJ.MB")).size() > 4096);
+    upgrade();
+
+    QString kozepesSzoveg, hosszuSzoveg;
+    for (int i = 0; i < 20; ++i)
+        kozepesSzoveg += Ekezetek;
+    for (int i = 0; i < 250; ++i)
+        hosszuSzoveg += QStringLiteral("sor %1: ").arg(i) + Ekezetek + "\r\n";
+    QCOMPARE(oszlop("SELECT rovid FROM ugyf_megj ORDER BY ugyf_megj"), (QStringList{"rövid", "közepes", "hosszú", "üres"}));
+    QCOMPARE(oszlop("SELECT ifnull(megjegyzes, '-') FROM ugyf_megj ORDER BY ugyf_megj"),
+             (QStringList{Ekezetek, kozepesSzoveg, hosszuSzoveg, "-"}));
+    QVERIFY(report().contains("Eltérések: 0\n"));
+}
+
 void TestParadox::whatDoesNotFitIsReported()
 {
     const QByteArray hosszu = QByteArray(70, 'x') + "\xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB" + "y";  // 80 characters
@@ -359,6 +390,7 @@ void TestParadox::whatDoesNotFitIsReported()
                {2, cp("Kiss Anna"), 2, 1, QVariant(), QVariant(), cp("I")},
                {2, cp("Nagy Anna"), 3, 1, QVariant(), QVariant(), cp("I")},
                {3, cp("Szab\xF3 Ede"), 4, 1, QVariant(), memo, cp("I")}});
+    QVERIFY(QFile::remove(px("ugyfel.MB")));  // the memo file was lost
     upgrade();
 
     const QString nev80 = QString(70, 'x') + "áéíóöőúüűy";
@@ -369,8 +401,7 @@ void TestParadox::whatDoesNotFitIsReported()
     QVERIFY2(r.contains("Eltérések: 3\n"), qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t1\tUgyfel_nev\t" + nev80 + "\thosszabb 75 karakternél, levágva\n"), qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t2\tUgyfel\t2\tismétlődő kulcs, a sor kimaradt\n"), qPrintable(r));
-    // pxlib cannot read memos kept in the .MB file: the row comes over, the
-    // memo is named in the report.
+    // Without its memo file the row comes over, the memo is named in the report.
     QVERIFY2(r.contains("ugyfel\t3\tMegjegyzes\t\ta memó nem olvasható, üresen marad\n"), qPrintable(r));
     QVERIFY(MessageBoxHook::shown().first().text.contains("1 tábla, 4 sor olvasva, 3 sor átvéve, 3 eltérés"));
 }
