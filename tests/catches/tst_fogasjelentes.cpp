@@ -25,18 +25,6 @@ bool near(double a, double b)
     return qAbs(a - b) < 0.05;
 }
 
-// The texts of a band kind whose box starts left mm from the paper's edge,
-// page after page.
-QStringList column(const ReportDocument &doc, Band band, double left)
-{
-    QStringList out;
-    for (const ReportPage &p : doc.pages)
-        for (const ReportText *t : p.textsOf(band))
-            if (near(t->rect.left(), left))
-                out << t->text;
-    return out;
-}
-
 // Band edges are where the paper's left margin is 10 mm.
 constexpr double Margin = 10;
 
