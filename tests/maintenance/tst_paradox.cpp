@@ -1,9 +1,14 @@
 // Bringing over a data folder of Paradox tables: the tables are written here
 // with pxlib, as an older installation left them, and the version upgrade
 // makes the folder's database from them.
+#include "foundation/Beall.h"
 #include "foundation/Error.h"
 #include "foundation/Schema.h"
+#include "mainwindow/Main.h"
 #include "maintenance/Karbantartas.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
@@ -161,6 +166,7 @@ private slots:
     void whatDoesNotFitIsReported();
     void failureLeavesNoDatabase_data();
     void failureLeavesNoDatabase();
+    void mainProgramListsTheMembersInHungarianOrder();
 
 private:
     QString data() const { return m_folder->data(); }
@@ -434,6 +440,34 @@ void TestParadox::failureLeavesNoDatabase()
     QCOMPARE(QFileInfo(px(AtvetelJelentes)).isFile(), false);
     QCOMPARE(fajlok(data()), elotte);
     QVERIFY(MessageBoxHook::shown().isEmpty());
+}
+
+void TestParadox::mainProgramListsTheMembersInHungarianOrder()
+{
+    paradoxIr(px("ugyfel.db"), 1250, UgyfelRegi,
+              {{1, cp("Zsigmond \xC9va"), 1, 1, QVariant(), QVariant(), cp("I")},
+               {2, cp("\xD6" "d\xF6n B\xE9la"), 2, 1, QVariant(), QVariant(), cp("I")},
+               {4, cp("Csizmadia Imre"), 3, 1, QVariant(), QVariant(), cp("I")},
+               {7, cp("Cak\xF3 P\xE1l"), 4, 1, QVariant(), QVariant(), cp("I")},
+               {8, cp("zolt\xE1n \xE1gi"), 5, 1, QVariant(), QVariant(), cp("N")},
+               {9, cp("Ol\xE1h Ede"), 6, 1, QVariant(), QVariant(), cp("I")}});
+    paradoxIr(px("tipus.db"), 1250, {{"Tipus", pxfShort, 2}, {"Tipus_nev", pxfAlpha, 25}}, {{1, cp("Feln\xF5tt")}});
+    paradoxIr(px("beallit.db"), 1250, {{"beallit", pxfAutoInc, 4}, {"vanbelep", pxfAlpha, 1}}, {{1, cp("N")}});
+    upgrade();
+    Db::close();
+
+    Beall() = TBeall();
+    Tfrm_Main main;
+    QVERIFY(main.Inditas());
+    Beall().TeljesKep = false;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const DataSet *ds = main.ugyfel();
+    QStringList nevek;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        nevek << ds->valueAt(r, "Ugyfel_nev").toString();
+    QCOMPARE(nevek, (QStringList{"Cakó Pál", "Csizmadia Imre", "Oláh Ede", "Ödön Béla", "zoltán ági", "Zsigmond Éva"}));
+    QCOMPARE(main.grid()->model()->rowCount(), 6);
 }
 
 QTEST_MAIN(TestParadox)
