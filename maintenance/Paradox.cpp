@@ -108,75 +108,80 @@ int ParadoxTabla::kodlap() const { return m_doc->px_head->px_doscodepage; }
 QVariantList ParadoxTabla::sor(int i, QStringList *olvashatatlan)
 {
     m_hiba.clear();
-    // The format stores an empty field as zero bytes; the library hands some
-    // of them as values, so the bytes decide.
     QByteArray nyers(PX_get_recordsize(m_doc), '\0');
     if (!PX_get_record(m_doc, i, nyers.data()))
         throw VornError(QStringLiteral("A tábla %1. sora nem olvasható: %2").arg(i + 1).arg(m_hiba));
-    pxval_t **ertekek = PX_retrieve_record(m_doc, i);
-    if (!ertekek)
-        throw VornError(QStringLiteral("A tábla %1. sora nem olvasható: %2").arg(i + 1).arg(m_hiba));
-    int hely = 0;
     QVariantList sor;
     sor.reserve(m_mezok.size());
-    for (int m = 0; m < m_mezok.size(); ++m) {
-        pxval_t *v = ertekek[m];
-        const int tipus = PX_get_field(m_doc, m)->px_ftype;
-        const int hossz = PX_get_field(m_doc, m)->px_flen;
-        const bool ures = std::all_of(nyers.cbegin() + hely, nyers.cbegin() + hely + hossz, [](char c) { return c == 0; });
-        hely += hossz;
-        const bool szoveges = tipus == pxfAlpha || tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb || tipus == pxfBCD ||
-                              tipus == pxfBLOb || tipus == pxfOLE || tipus == pxfGraphic || tipus == pxfBytes;
-        const bool memoMezo = tipus == pxfMemoBLOb || tipus == pxfFmtMemoBLOb;
-        if (memoMezo && !ures) {
-            // The library does not read the memo file; the field's pointer does.
-            const QVariant szoveg = memo(nyers.constData() + hely - hossz, hossz);
+    char *p = nyers.data();
+    for (int m = 0; m < m_mezok.size(); p += PX_get_field(m_doc, m)->px_flen, ++m) {
+        const pxfield_t *f = PX_get_field(m_doc, m);
+        const int hossz = f->px_flen;
+        // The format stores an empty field as zero bytes.
+        if (std::all_of(p, p + hossz, [](char c) { return c == 0; })) {
+            sor << QVariant();
+            continue;
+        }
+        long egesz = 0;
+        short rovid = 0;
+        double szam = 0;
+        char bajt = 0;
+        switch (f->px_ftype) {
+        case pxfAlpha:
+            sor << Kodlap::fromCodePage(QByteArray(p, int(std::find(p, p + hossz, '\0') - p)), kodlap());
+            break;
+        case pxfMemoBLOb:
+        case pxfFmtMemoBLOb: {
+            const QVariant szoveg = memo(p, hossz);
             if (szoveg.isNull())
                 *olvashatatlan << m_mezok[m];
             sor << szoveg;
-        } else if (v->isnull || ures) {
-            sor << QVariant();
-        } else {
-            switch (tipus) {
-            case pxfAlpha:
-                sor << Kodlap::fromCodePage(QByteArray(v->value.str.val, v->value.str.len), kodlap());
-                break;
-            case pxfShort:
-            case pxfLong:
-            case pxfAutoInc:
-                sor << qlonglong(v->value.lval);
-                break;
-            case pxfNumber:
-            case pxfCurrency:
-                sor << v->value.dval;
-                break;
-            case pxfBCD:
-                sor << QString::fromLatin1(v->value.str.val, v->value.str.len).toDouble();
-                break;
-            case pxfLogical:
-                sor << bool(v->value.lval);
-                break;
-            case pxfDate:
-                sor << datum(v->value.lval);
-                break;
-            case pxfTime:
-                sor << QTime::fromMSecsSinceStartOfDay(int(v->value.lval));
-                break;
-            case pxfTimestamp: {
-                // Milliseconds since the start of the calendar, in the days of the date fields.
-                const qint64 ms = qint64(v->value.dval);
-                const long napok = long(ms / 86400000);
-                sor << QDateTime(datum(napok), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
-                break;
-            }
-            default:  // pictures, OLE objects and raw bytes have no field to go to
-                sor << QVariant();
-            }
+            break;
         }
-        if (szoveges && !v->isnull)
-            m_doc->free(m_doc, v->value.str.val);
-        m_doc->free(m_doc, v);
+        case pxfShort:
+            PX_get_data_short(m_doc, p, hossz, &rovid);
+            sor << qlonglong(rovid);
+            break;
+        case pxfLong:
+        case pxfAutoInc:
+            PX_get_data_long(m_doc, p, hossz, &egesz);
+            sor << qlonglong(egesz);
+            break;
+        case pxfNumber:
+        case pxfCurrency:
+            PX_get_data_double(m_doc, p, hossz, &szam);
+            sor << szam;
+            break;
+        case pxfBCD: {
+            char *szoveg = nullptr;
+            PX_get_data_bcd(m_doc, reinterpret_cast<unsigned char *>(p), f->px_fdc, &szoveg);
+            sor << (szoveg ? QVariant(QString::fromLatin1(szoveg).toDouble()) : QVariant());
+            if (szoveg)
+                m_doc->free(m_doc, szoveg);
+            break;
+        }
+        case pxfLogical:
+            PX_get_data_byte(m_doc, p, hossz, &bajt);
+            sor << bool(bajt);
+            break;
+        case pxfDate:
+            PX_get_data_long(m_doc, p, hossz, &egesz);
+            sor << datum(egesz);
+            break;
+        case pxfTime:
+            PX_get_data_long(m_doc, p, hossz, &egesz);
+            sor << QTime::fromMSecsSinceStartOfDay(int(egesz));
+            break;
+        case pxfTimestamp: {
+            // Milliseconds since the start of the calendar, in the days of the date fields.
+            PX_get_data_double(m_doc, p, hossz, &szam);
+            const qint64 ms = qint64(szam);
+            sor << QDateTime(datum(long(ms / 86400000)), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+            break;
+        }
+        default:  // pictures, OLE objects and raw bytes have no field to go to
+            sor << QVariant();
+        }
     }
-    m_doc->free(m_doc, ertekek);
     return sor;
 }
