@@ -1174,6 +1174,14 @@ void benchCatches(const QString &root, int reps)
     Db::close(QString::fromLatin1(Connection));
 }
 
+// The maintenance program's window, which shows nothing here.
+struct Csendes : Kijelzo {
+    void kezd(int) override {}
+    void lep() override {}
+    void allapot(const QString &) override {}
+    void alaphelyzet() override {}
+};
+
 // The raw API's part of the maintenance run: the copy through the backup, the
 // same index statements table by table, the integrity check and VACUUM, on a
 // read-write connection with the same collation.
@@ -1215,12 +1223,7 @@ void rawMaintenance(const QString &file, const QString &copy)
 // check, compaction), beside the same work through the raw API.
 void benchMaintenance(const QString &root, int members, int reps)
 {
-    struct Csendes : Kijelzo {
-        void kezd(int) override {}
-        void lep() override {}
-        void allapot(const QString &) override {}
-        void alaphelyzet() override {}
-    } kijelzo;
+    Csendes kijelzo;
     const QString folder = root + QStringLiteral("/data%1").arg(members);
     folders() = Folders::fix(root, QString(), QRect());  // the copies go to root/Archiv
     MessageBoxHook::arm();
@@ -1349,12 +1352,7 @@ void benchParadox(const QString &root, int members)
     }
     progress("  paradox folder written: %.0f ms\n", msSince(t));
 
-    struct Csendes : Kijelzo {
-        void kezd(int) override {}
-        void lep() override {}
-        void allapot(const QString &) override {}
-        void alaphelyzet() override {}
-    } kijelzo;
+    Csendes kijelzo;
     MessageBoxHook::arm();
     t.restart();
     Verziovaltas(folder, kijelzo, nullptr);
