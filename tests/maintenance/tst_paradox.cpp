@@ -395,21 +395,25 @@ void TestParadox::whatDoesNotFitIsReported()
               {{1, hosszu, 1, 1, QDate(1970, 1, 1), QVariant(), cp("I")},
                {2, cp("Kiss Anna"), 2, 1, QVariant(), QVariant(), cp("I")},
                {2, cp("Nagy Anna"), 3, 1, QVariant(), QVariant(), cp("I")},
-               {3, cp("Szab\xF3 Ede"), 4, 1, QVariant(), memo, cp("I")}});
+               {3, cp("Szab\xF3 Ede"), 4, 1, QVariant(), memo, cp("I")},
+               {4, cp("T\xF3th Ede"), 5, 1, QDate(12000, 6, 1), QVariant(), cp("I")}});  // a date past 9999
     QVERIFY(QFile::remove(px("ugyfel.MB")));  // the memo file was lost
     upgrade();
 
     const QString nev80 = QString(70, 'x') + "áéíóöőúüűy";
     QCOMPARE(oszlop("SELECT Ugyfel || ' ' || Ugyfel_nev FROM ugyfel ORDER BY Ugyfel"),
-             (QStringList{"1 " + nev80.left(75), "2 Kiss Anna", "3 Szabó Ede"}));
+             (QStringList{"1 " + nev80.left(75), "2 Kiss Anna", "3 Szabó Ede", "4 Tóth Ede"}));
+    QCOMPARE(oszlop("SELECT ifnull(Dat_szul, '-') FROM ugyfel ORDER BY Ugyfel"), (QStringList{"1970-01-01", "-", "-", "-"}));
     const QString r = report();
-    QVERIFY2(r.contains("ugyfel\t4\t3\n"), qPrintable(r));
-    QVERIFY2(r.contains("Eltérések: 3\n"), qPrintable(r));
+    QVERIFY2(r.contains("ugyfel\t5\t4\n"), qPrintable(r));
+    QVERIFY2(r.contains("Eltérések: 4\n"), qPrintable(r));
+    QVERIFY2(r.contains("ugyfel\t4\tDat_szul\t12000.06.01\ta tároló nem fogadja el dátumként, üresen marad\n"),
+             qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t1\tUgyfel_nev\t" + nev80 + "\thosszabb 75 karakternél, levágva\n"), qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t2\tUgyfel\t2\tismétlődő kulcs, a sor kimaradt\n"), qPrintable(r));
     // Without its memo file the row comes over, the memo is named in the report.
     QVERIFY2(r.contains("ugyfel\t3\tMegjegyzes\t\ta memó nem olvasható, üresen marad\n"), qPrintable(r));
-    QVERIFY(MessageBoxHook::shown().first().text.contains("1 tábla, 4 sor olvasva, 3 sor átvéve, 3 eltérés"));
+    QVERIFY(MessageBoxHook::shown().first().text.contains("1 tábla, 5 sor olvasva, 4 sor átvéve, 4 eltérés"));
 }
 
 void TestParadox::failureLeavesNoDatabase_data()
