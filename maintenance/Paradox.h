@@ -29,9 +29,6 @@ public:
     // cannot be read is null and its field's name is added to *olvashatatlan.
     QVariantList sor(int i, QStringList *olvashatatlan);
 
-    // The error the reading library reported last; empty when none.
-    QString hiba() const { return m_hiba; }
-
 private:
     static void hibaKezelo(px_doc *doc, int szint, const char *uzenet, void *adat);
     // The memo whose field holds these bytes; null when it cannot be read.
