@@ -7,7 +7,7 @@
 //
 // --only runs the opening, search, post and sort figures and the one part
 // named (export, html, report, search, payments, maintenance, catches), as
-// for profiling one of them.
+// for profiling one of them; --only paradox runs the Paradox import alone.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
 // folder and filled with members in one transaction.
@@ -30,12 +30,14 @@
 #include "catches/NapiFogas.h"
 #include "catches/rptFognaploOssz.h"
 #include "maintenance/Karbantartas.h"
+#include "foundation/Kodlap.h"
 #include "foundation/Folders.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -45,10 +47,15 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+extern "C" {
+#include <paradox.h>
+}
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -1282,6 +1289,14 @@ void benchCatches(const QString &root, int reps)
     Db::close(QString::fromLatin1(Connection));
 }
 
+// The maintenance program's window, which shows nothing here.
+struct Csendes : Kijelzo {
+    void kezd(int) override {}
+    void lep() override {}
+    void allapot(const QString &) override {}
+    void alaphelyzet() override {}
+};
+
 // The raw API's part of the maintenance run: the copy through the backup, the
 // same index statements table by table, the integrity check and VACUUM, on a
 // read-write connection with the same collation.
@@ -1323,12 +1338,7 @@ void rawMaintenance(const QString &file, const QString &copy)
 // check, compaction), beside the same work through the raw API.
 void benchMaintenance(const QString &root, int members, int reps)
 {
-    struct Csendes : Kijelzo {
-        void kezd(int) override {}
-        void lep() override {}
-        void allapot(const QString &) override {}
-        void alaphelyzet() override {}
-    } kijelzo;
+    Csendes kijelzo;
     const QString folder = root + QStringLiteral("/data%1").arg(members);
     folders() = Folders::fix(root, QString(), QRect());  // the copies go to root/Archiv
     MessageBoxHook::arm();
@@ -1348,6 +1358,176 @@ void benchMaintenance(const QString &root, int members, int reps)
     MessageBoxHook::clear();
     report(QStringLiteral("maintenance run (index rebuild)"), members, median(vorn), median(base),
            clean ? QStringLiteral("%1 MB").arg(QFileInfo(Db::databaseFile(folder)).size() / 1e6, 0, 'f', 1)
+                 : QStringLiteral("NOT CLEAN"));
+}
+
+
+// ---------------------------------------------------------------- Paradox import
+
+// One Paradox table written record by record through pxlib's raw record calls.
+class PxIro {
+public:
+    struct Mezo {
+        const char *nev;
+        char tipus;
+        int hossz;
+    };
+    PxIro(const QString &file, const std::vector<Mezo> &mezok) : m_doc(PX_new())
+    {
+        auto *f = static_cast<pxfield_t *>(std::malloc(sizeof(pxfield_t) * mezok.size()));  // pxlib frees it
+        for (size_t i = 0; i < mezok.size(); ++i) {
+            f[i] = {strdup(mezok[i].nev), mezok[i].tipus, mezok[i].hossz, 0};
+            m_hely.push_back(m_meret);
+            m_meret += mezok[i].hossz;
+        }
+        if (PX_create_file(m_doc, f, int(mezok.size()), QFile::encodeName(file).constData(), pxfFileTypIndexDB) < 0)
+            throw VornError(QStringLiteral("pxlib: cannot create ") + file);
+        PX_set_value(m_doc, "codepage", 1250);
+        m_rec.resize(size_t(m_meret));
+    }
+    ~PxIro()
+    {
+        PX_close(m_doc);
+        PX_delete(m_doc);
+    }
+    void egesz(int m, int v) { PX_put_data_long(m_doc, at(m), 4, v); }
+    void szam(int m, double v) { PX_put_data_double(m_doc, at(m), 8, v); }
+    void datum(int m, int y, int mo, int d) { PX_put_data_long(m_doc, at(m), 4, int(PX_GregorianToSdn(y, mo, d) - 1721425)); }
+    void szoveg(int m, int len, const QString &v)
+    {
+        QByteArray b = Kodlap::toCp1250(v);
+        PX_put_data_alpha(m_doc, at(m), len, b.data());
+    }
+    void ment()
+    {
+        PX_put_recordn(m_doc, m_rec.data(), m_n++);
+        std::fill(m_rec.begin(), m_rec.end(), 0);
+    }
+
+private:
+    char *at(int m) { return m_rec.data() + m_hely[size_t(m)]; }
+    pxdoc_t *m_doc;
+    std::vector<int> m_hely;
+    int m_meret = 0;
+    std::vector<char> m_rec;
+    int m_n = 0;
+};
+
+// (m) The version upgrade of a folder of Paradox tables: members, three
+// payments and five catch-log entries a member. The baseline stores the same
+// rows through the raw API into the same tables, in one transaction, with
+// the layout's indexes.
+void benchParadox(const QString &root, int members)
+{
+    const QString folder = root + QStringLiteral("/paradox%1").arg(members);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QElapsedTimer t;
+    t.start();
+    const int fizetes = members * 3, fogas = members * 5;
+    {
+        PxIro u(folder + "/UGYFEL.DB", {{"Ugyfel", pxfLong, 4}, {"Ugyfel_nev", pxfAlpha, 75}, {"Sorszam", pxfLong, 4},
+                                         {"Tipus", pxfLong, 4}, {"Cim_varos", pxfAlpha, 25}, {"Dat_szul", pxfDate, 4},
+                                         {"Aktiv", pxfAlpha, 1}});
+        for (int i = 1; i <= members; ++i) {
+            u.egesz(0, i);
+            u.szoveg(1, 75, QStringLiteral("Öreg Árpád %1").arg(i));
+            u.egesz(2, i);
+            u.egesz(3, 1 + i % 3);
+            u.szoveg(4, 25, QStringLiteral("Győr"));
+            u.datum(5, 1940 + i % 60, 1 + i % 12, 1 + i % 28);
+            u.szoveg(6, 1, i % 10 ? "I" : "N");
+            u.ment();
+        }
+        PxIro f(folder + "/UGYFEL_FIZ.DB", {{"ugyfel_fiz", pxfAutoInc, 4}, {"ugyfel", pxfLong, 4}, {"fiztip", pxfLong, 4},
+                                             {"datum", pxfDate, 4}, {"lejarat", pxfDate, 4}, {"osszeg", pxfLong, 4}});
+        for (int i = 1; i <= fizetes; ++i) {
+            f.egesz(0, i);
+            f.egesz(1, 1 + i % members);
+            f.egesz(2, 1 + i % 4);
+            f.datum(3, 2015 + i % 10, 1 + i % 12, 1 + i % 28);
+            f.datum(4, 2015 + i % 10, 12, 31);
+            f.egesz(5, 1000 * (1 + i % 20));
+            f.ment();
+        }
+        PxIro c(folder + "/FOGNAPLO.DB", {{"fognaplo", pxfAutoInc, 4}, {"ugyfel", pxfLong, 4}, {"datum", pxfDate, 4},
+                                          {"halfaj", pxfLong, 4}, {"kg1", pxfNumber, 8}, {"kg2", pxfNumber, 8},
+                                          {"kg3", pxfNumber, 8}, {"kg4", pxfNumber, 8}, {"kg5", pxfNumber, 8},
+                                          {"sajatviz", pxfAlpha, 25}});
+        for (int i = 1; i <= fogas; ++i) {
+            c.egesz(0, i);
+            c.egesz(1, 1 + i % members);
+            c.datum(2, 2015 + i % 10, 1 + i % 12, 1 + i % 28);
+            c.egesz(3, 1 + i % 12);
+            for (int k = 0; k < 5; ++k)
+                c.szam(4 + k, (i + k) % 7 * 0.5);
+            c.szoveg(9, 25, QStringLiteral("tó %1").arg(i % 40));
+            c.ment();
+        }
+    }
+    progress("  paradox folder written: %.0f ms\n", msSince(t));
+
+    Csendes kijelzo;
+    MessageBoxHook::arm();
+    t.restart();
+    Verziovaltas(folder, kijelzo, nullptr);
+    const double vorn = msSince(t);
+    const bool clean = MessageBoxHook::shown().size() == 1 &&
+                       MessageBoxHook::shown().first().text.contains(
+                           QStringLiteral("%1 sor átvéve, 0 eltérés").arg(members + fizetes + fogas));
+    MessageBoxHook::clear();
+
+    // Baseline: the same rows stored through the raw API.
+    const QString rawFile = root + QStringLiteral("/paradox-raw-%1.sqlite").arg(members);
+    QFile::remove(rawFile);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    t.restart();
+    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
+    for (const Schema::Table &tab : Schema::tables())
+        for (const QString &sql : DataFolder::createTableSql(tab) + DataFolder::createIndexSql(tab))
+            execRaw(db, sql.toUtf8().constData());
+    {
+        Stmt u(db, "INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Tipus, Cim_varos, Dat_szul, Aktiv) VALUES (?,?,?,?,?,?,?)");
+        for (int i = 1; i <= members; ++i) {
+            u.bind(1, i);
+            u.bind(2, QStringLiteral("Öreg Árpád %1").arg(i).toStdString());
+            u.bind(3, i);
+            u.bind(4, 1 + i % 3);
+            u.bind(5, std::string("Győr"));
+            u.bind(6, QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate).toStdString());
+            u.bind(7, std::string(i % 10 ? "I" : "N"));
+            u.run();
+        }
+        Stmt f(db, "INSERT INTO ugyfel_fiz (ugyfel_fiz, ugyfel, fiztip, datum, lejarat, osszeg) VALUES (?,?,?,?,?,?)");
+        for (int i = 1; i <= fizetes; ++i) {
+            f.bind(1, i);
+            f.bind(2, 1 + i % members);
+            f.bind(3, 1 + i % 4);
+            f.bind(4, QDate(2015 + i % 10, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate).toStdString());
+            f.bind(5, QDate(2015 + i % 10, 12, 31).toString(Qt::ISODate).toStdString());
+            f.bind(6, 1000 * (1 + i % 20));
+            f.run();
+        }
+        Stmt c(db, "INSERT INTO fognaplo (fognaplo, ugyfel, datum, halfaj, kg1, kg2, kg3, kg4, kg5, sajatviz)"
+                   " VALUES (?,?,?,?,?,?,?,?,?,?)");
+        for (int i = 1; i <= fogas; ++i) {
+            c.bind(1, i);
+            c.bind(2, 1 + i % members);
+            c.bind(3, QDate(2015 + i % 10, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate).toStdString());
+            c.bind(4, 1 + i % 12);
+            for (int k = 0; k < 5; ++k)
+                c.bind(5 + k, (i + k) % 7 * 0.5);
+            c.bind(10, QStringLiteral("tó %1").arg(i % 40).toStdString());
+            c.run();
+        }
+    }
+    execRaw(db, "COMMIT");
+    const double raw = msSince(t);
+    sqlite3_close(db);
+    report(QStringLiteral("version upgrade of a Paradox folder"), members, vorn, raw,
+           clean ? QStringLiteral("%1 payments, %2 catch-log entries").arg(fizetes).arg(fogas)
                  : QStringLiteral("NOT CLEAN"));
 }
 
@@ -1376,7 +1556,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|search|payments|maintenance|catches]\n");
+                                     " [--only export|html|report|search|payments|maintenance|catches|paradox]\n");
                 return 2;
             }
         }
@@ -1388,6 +1568,10 @@ int main(int argc, char *argv[])
         QElapsedTimer total;
         total.start();
         for (int n : sizes) {
+            if (wanted("paradox"))
+                benchParadox(root.path(), n);
+            if (g_only == QLatin1String("paradox"))
+                continue;
             benchSize(root.path(), n, reps);
             benchPayments(root.path(), n, reps);
             Db::close(QString::fromLatin1(Connection));

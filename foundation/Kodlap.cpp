@@ -1,5 +1,8 @@
 #include "foundation/Kodlap.h"
 
+#include <QHash>
+#include <cerrno>
+#include <iconv.h>
 #include <array>
 
 namespace {
@@ -105,3 +108,25 @@ QString fromCp1250(const QByteArray &bytes)
 }
 
 } // namespace Kodlap
+
+QString Kodlap::fromCodePage(const QByteArray &bytes, int codePage)
+{
+    if (codePage == 1250)
+        return fromCp1250(bytes);
+    iconv_t cd = iconv_open("UTF-16LE//IGNORE", QByteArray("CP" + QByteArray::number(codePage)).constData());
+    if (cd == iconv_t(-1))
+        return fromCp1250(bytes);  // a code page this system does not know: the Central European one
+    QByteArray in = bytes;
+    QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
+    char *src = in.data();
+    char *dst = out.data();
+    size_t srcLeft = size_t(in.size()), dstLeft = size_t(out.size());
+    while (srcLeft > 0 && iconv(cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) {
+        if (errno != EILSEQ || srcLeft == 0)
+            break;
+        ++src;  // skip a byte the code page has no character for
+        --srcLeft;
+    }
+    iconv_close(cd);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.constData()), (out.size() - qsizetype(dstLeft)) / 2);
+}

@@ -14,5 +14,8 @@ QByteArray toCp1250(QStringView text, int *replaced = nullptr);
 void appendCp1250(QByteArray &out, QStringView text, int *replaced = nullptr);
 // The five unassigned codes (0x81, 0x83, 0x88, 0x90, 0x98) give no character.
 QString fromCp1250(const QByteArray &bytes);
+// Text of a file whose header names its code page (1250, 852 ...); bytes the
+// code page does not know are left out.
+QString fromCodePage(const QByteArray &bytes, int codePage);
 
 } // namespace Kodlap

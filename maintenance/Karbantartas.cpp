@@ -2,6 +2,7 @@
 
 #include "foundation/Folders.h"
 #include "foundation/Schema.h"
+#include "maintenance/Paradox.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBoxes.h"
@@ -10,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QTextStream>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -33,23 +38,33 @@ public:
 
     // False, after telling the user why, when the folder is missing or a
     // workstation still has it open. A folder without a database throws.
-    bool nyit(QString utvonal, QWidget *owner)
+    bool nyit(const QString &utvonal, QWidget *owner)
     {
-        if (utvonal.size() > 1 && (utvonal.endsWith('/') || utvonal.endsWith('\\')))
-            utvonal.chop(1);
+        if (!letezo(utvonal, owner))
+            return false;
+        try {
+            Db::open(utvonal, Kapcsolat, FolderLock::Use::Exclusive);
+        } catch (const FolderInUse &) {
+            foglalt(owner);
+            return false;
+        }
+        return true;
+    }
+
+    static bool letezo(const QString &utvonal, QWidget *owner)
+    {
         if (utvonal.isEmpty() || !QFileInfo(utvonal).isDir()) {
             HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), owner);
             return false;
         }
-        try {
-            Db::open(utvonal, Kapcsolat, FolderLock::Use::Exclusive);
-        } catch (const FolderInUse &) {
-            HibaUzenet(QStringLiteral("A Vorn program még fut legalább egy munkaállomáson ezen az adatmappán. "
-                                      "Zárja be mindenhol, majd próbálja újra."),
-                       owner);
-            return false;
-        }
         return true;
+    }
+
+    static void foglalt(QWidget *owner)
+    {
+        HibaUzenet(QStringLiteral("A Vorn program még fut legalább egy munkaállomáson ezen az adatmappán. "
+                                  "Zárja be mindenhol, majd próbálja újra."),
+                   owner);
     }
 
     // A consistent copy of the database in the archive folder; its path.
@@ -164,56 +179,14 @@ bool hianyzikValami()
     return false;
 }
 
-} // namespace
 
-const QStringList &KarbantartasTablai()
+// The version upgrade's tables and fields over the database the connection
+// is open on: what the layout has and the database lacks is made, with its
+// starting values.
+void tablakEsMezok(Kijelzo &kijelzo)
 {
-    static const QStringList t{"ugyf_megj", "cimke",      "fognaplo", "halfaj", "irsz",        "ugyfel",    "tulajdonos",
-                               "naplo",     "tipus",      "megj",     "fiztip", "felhasznalo", "ugyfel_fiz"};
-    return t;
-}
-
-void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
-{
-    Adatmappa mappa(kijelzo);
-    if (!mappa.nyit(utvonal, owner))
-        return;
-    kijelzo.kezd(14);
-    kijelzo.lep();
-    const QString masolat = mappa.ment();
-    for (const QString &nev : KarbantartasTablai()) {
-        if (nev != KarbantartasTablai().first())
-            kijelzo.lep();  // one step a table: 2 at the first, 14 at the last
-        kijelzo.allapot(QStringLiteral("Index készítés: ") + nev);
-        try {
-            indexekUjra(*Schema::table(nev));
-        } catch (const DbError &e) {
-            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + nev + "\r\n" + e.message(), owner);
-        }
-    }
-
-    QStringList hibak = lista(QStringLiteral("PRAGMA integrity_check(10)"));
-    const bool ep = hibak == QStringList{QStringLiteral("ok")};
-    if (ep)
-        Db::exec(QStringLiteral("VACUUM"), {}, Kapcsolat);  // the optimisation the instructions promise
-    mappa.zar();
-    if (ep)
-        InfoUzenet(QStringLiteral("Indexek újraépítése kész.") + masolatSzoveg(masolat), owner);
-    else
-        HibaUzenet(QStringLiteral("Indexek újraépítése kész.\r\n\r\nAz adatbázis sérült; az ellenőrzés ezt találta:\r\n") +
-                       hibak.join("\r\n") + masolatSzoveg(masolat),
-                   owner);
-}
-
-void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
-{
-    Adatmappa mappa(kijelzo);
-    if (!mappa.nyit(utvonal, owner))
-        return;
     kijelzo.kezd(20);
     kijelzo.allapot(QStringLiteral("Táblák létrehozása"));
-    const QString masolat = hianyzikValami() ? mappa.ment() : QString();
-
     // The tables older releases lacked, in their order; then any other table
     // of the layout a data folder lacks.
     const QStringList ujTablak{"fognaplo", "napifogas", "halfaj", "ugyf_megj", "beallit"};
@@ -259,7 +232,332 @@ void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
             if (!van(m, f.name))
                 mezoHozzaad(t, f, true);
     }
+}
 
+QString mappaUtvonal(QString utvonal)
+{
+    if (utvonal.size() > 1 && (utvonal.endsWith('/') || utvonal.endsWith('\\')))
+        utvonal.chop(1);
+    return utvonal;
+}
+
+
+// ---- Bringing over a data folder of Paradox tables
+
+// The layout's tables that the folder holds as Paradox tables, in the
+// layout's order, each with its .DB file (the name's letter case ignored).
+std::vector<std::pair<const Schema::Table *, QString>> paradoxTablak(const QString &mappa)
+{
+    const QDir dir(mappa);
+    const QStringList fajlok = dir.entryList({"*.db", "*.DB", "*.Db", "*.dB"}, QDir::Files);
+    std::vector<std::pair<const Schema::Table *, QString>> out;
+    for (const Schema::Table &t : Schema::tables())
+        for (const QString &f : fajlok)
+            if (f.compare(t.name + ".db", Qt::CaseInsensitive) == 0) {
+                out.emplace_back(&t, dir.filePath(f));
+                break;
+            }
+    return out;
+}
+
+struct Elteres {
+    QString tabla, kulcs, mezo, ertek, teendo;
+};
+
+struct TablaSzam {
+    QString tabla;
+    int olvasott = 0;
+    int atvett = 0;
+};
+
+// The value as the field stores it. What does not fit is said in *teendo:
+// a text too long is cut, a value of the wrong kind is left empty.
+QVariant tarolhato(const QVariant &v, const Schema::Field &f, QString *teendo)
+{
+    using Schema::Type;
+    if (v.isNull())
+        return v;
+    const int tipus = v.typeId();
+    const auto ures = [&](const QString &miert) {
+        *teendo = miert + QStringLiteral(", üresen marad");
+        return QVariant();
+    };
+    switch (f.type) {
+    case Type::Text:
+    case Type::Memo: {
+        QString s = tipus == QMetaType::Bool   ? QString(v.toBool() ? "I" : "N")
+                    : tipus == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                : v.toString();
+        if (f.type == Type::Text && f.width > 0 && s.size() > f.width) {
+            *teendo = QStringLiteral("hosszabb %1 karakternél, levágva").arg(f.width);
+            s.truncate(f.width);
+        }
+        return s;
+    }
+    case Type::Integer:
+    case Type::AutoInc: {
+        bool ok = tipus == QMetaType::LongLong || tipus == QMetaType::Double || tipus == QMetaType::Bool;
+        const double d = tipus == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
+        if (!ok || d != std::floor(d))
+            return ures(QStringLiteral("nem egész szám"));
+        if (d < -2147483648.0 || d > 2147483647.0)
+            return ures(QStringLiteral("nem fér el 32 bites egész számként"));
+        return qlonglong(d);
+    }
+    case Type::Real: {
+        bool ok = tipus == QMetaType::LongLong || tipus == QMetaType::Double;
+        const double d = tipus == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
+        return ok ? QVariant(d) : ures(QStringLiteral("nem szám"));
+    }
+    case Type::Date:
+    case Type::Timestamp: {
+        const QDateTime dt = tipus == QMetaType::QDate       ? QDateTime(v.toDate(), QTime(0, 0))
+                             : tipus == QMetaType::QDateTime ? v.toDateTime()
+                                                             : QDateTime();
+        if (!dt.isValid() || dt.date().year() < 1 || dt.date().year() > 9999)
+            return ures(QStringLiteral("a tároló nem fogadja el dátumként"));
+        return dt.toString(f.type == Type::Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case Type::Time: {
+        const QTime t = tipus == QMetaType::QTime ? v.toTime() : tipus == QMetaType::QDateTime ? v.toDateTime().time() : QTime();
+        return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : ures(QStringLiteral("nem időpont"));
+    }
+    }
+    return v;
+}
+
+QString ertekSzoveg(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+// Copies the rows of one Paradox table into the table of the layout, made
+// with the fields of the layout the Paradox table has (and its key); the
+// version upgrade adds the rest with their starting values.
+TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres> &elteresek)
+{
+    ParadoxTabla px(fajl);
+    Schema::Table uj = t;
+    uj.fields.clear();
+    std::vector<int> forras;  // the Paradox field of each field of the new table
+    for (const Schema::Field &f : t.fields) {
+        int i = 0;
+        while (i < px.mezok().size() && px.mezok()[i].compare(f.name, Qt::CaseInsensitive) != 0)
+            ++i;
+        if (i < px.mezok().size() || t.key.contains(f.name)) {
+            uj.fields.push_back(f);
+            forras.push_back(i < px.mezok().size() ? i : -1);
+        }
+    }
+    for (const QString &sql : DataFolder::createTableSql(uj))
+        Db::exec(sql, {}, Kapcsolat);
+
+    QStringList nevek, jelek;
+    for (const Schema::Field &f : uj.fields) {
+        nevek << idez(f.name);
+        jelek << "?";
+    }
+    Db::Statement ins("INSERT INTO " + idez(t.name) + " (" + nevek.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
+                      Kapcsolat);
+    std::vector<int> kulcsok;
+    for (const QString &k : t.key)
+        kulcsok.push_back(uj.fieldIndex(k));
+
+    TablaSzam szam{t.name, px.sorokSzama(), 0};
+    QSet<QString> latott;
+    QStringList olvashatatlan;
+    for (int r = 0; r < szam.olvasott; ++r) {
+        olvashatatlan.clear();
+        const QVariantList sor = px.sor(r, &olvashatatlan);
+        QVariantList ertekek;
+        QStringList kulcs;
+        for (size_t m = 0; m < uj.fields.size(); ++m)
+            ertekek << (forras[m] < 0 ? QVariant() : sor[forras[m]]);
+        for (int k : kulcsok)
+            kulcs << ertekSzoveg(ertekek[k]);
+        const QString kulcsSzoveg = kulcs.join(" / ");
+        const auto jelez = [&](const QString &mezo, const QString &ertek, const QString &teendo) {
+            elteresek << Elteres{t.name, kulcsSzoveg, mezo, ertek, teendo};
+        };
+        for (const QString &m : olvashatatlan)
+            jelez(m, QString(), QStringLiteral("a memó nem olvasható, üresen marad"));
+        if (latott.contains(kulcsSzoveg)) {
+            jelez(t.key.join(" / "), kulcsSzoveg, QStringLiteral("ismétlődő kulcs, a sor kimaradt"));
+            continue;
+        }
+        for (size_t m = 0; m < uj.fields.size(); ++m) {
+            QString teendo;
+            const QVariant eredeti = ertekek[m];
+            ertekek[m] = tarolhato(eredeti, uj.fields[m], &teendo);
+            if (!teendo.isEmpty())
+                jelez(uj.fields[m].name, ertekSzoveg(eredeti), teendo);
+        }
+        try {
+            ins.bind(ertekek);
+            ins.step();
+            ins.reset();
+        } catch (const DbError &e) {
+            ins.reset();
+            jelez(QString(), QString(), QStringLiteral("a tároló elutasította (%1), a sor kimaradt").arg(e.message()));
+            continue;
+        }
+        latott.insert(kulcsSzoveg);
+        ++szam.atvett;
+    }
+    return szam;
+}
+
+void jelentesIr(const QString &fajl, const QList<TablaSzam> &szamok, const QList<Elteres> &elteresek)
+{
+    QFile f(fajl);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw VornError(QStringLiteral("A jelentés nem írható: %1").arg(QDir::toNativeSeparators(fajl)));
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    out.setGenerateByteOrderMark(true);
+    out << QStringLiteral("Paradox táblák átvétele, ") << QDateTime::currentDateTime().toString("yyyy.MM.dd HH:mm:ss")
+        << "\n\n";
+    out << QStringLiteral("tábla\tolvasott sor\tátvett sor\n");
+    for (const TablaSzam &s : szamok)
+        out << s.tabla << '\t' << s.olvasott << '\t' << s.atvett << '\n';
+    out << QStringLiteral("\nEltérések: %1\n").arg(elteresek.size());
+    if (!elteresek.isEmpty())
+        out << QStringLiteral("tábla\tkulcs\tmező\térték\tteendő\n");
+    for (const Elteres &e : elteresek)
+        out << e.tabla << '\t' << e.kulcs << '\t' << e.mezo << '\t' << e.ertek << '\t' << e.teendo << '\n';
+    out.flush();
+    if (out.status() != QTextStream::Ok || !f.flush())
+        throw VornError(QStringLiteral("A jelentés nem írható: %1").arg(QDir::toNativeSeparators(fajl)));
+}
+
+// Makes the folder's database from its Paradox tables: a new database under
+// a temporary name, the rows copied, the upgrade's tables and fields, the
+// indexes; only then is it named vorn.sqlite. The Paradox files are only read.
+void paradoxAtvetel(const QString &mappa, Kijelzo &kijelzo, QWidget *owner)
+{
+    // Held alone, so no workstation starts on a half-made database.
+    const std::unique_ptr<FolderLock> zar = FolderLock::take(mappa, FolderLock::Use::Exclusive);
+    if (!zar) {
+        Adatmappa::foglalt(owner);
+        return;
+    }
+    Adatmappa kapcsolat(kijelzo);
+    const auto tablaLista = paradoxTablak(mappa);
+    const QString ideiglenes = QDir(mappa).filePath(QStringLiteral("vorn-atvetel.tmp"));
+    const QString jelentes = QDir(mappa).filePath(QString::fromLatin1(AtvetelJelentes));
+    QList<TablaSzam> szamok;
+    QList<Elteres> elteresek;
+    try {
+        QDir(ideiglenes).removeRecursively();  // what an interrupted run left
+        if (!QDir().mkpath(ideiglenes))
+            throw VornError(QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(ideiglenes)));
+        Db::create(ideiglenes, Kapcsolat);
+        kijelzo.kezd(int(tablaLista.size()) + 1);
+        {
+            Db::Transaction tr(Kapcsolat);
+            for (const auto &[t, fajl] : tablaLista) {
+                kijelzo.allapot(QStringLiteral("Paradox tábla átvétele: ") + t->name);
+                szamok << tablaAtvesz(*t, fajl, elteresek);
+                kijelzo.lep();
+            }
+            tr.commit();
+        }
+        tablakEsMezok(kijelzo);
+        kijelzo.allapot(QStringLiteral("Indexek létrehozása"));
+        for (const Schema::Table &t : Schema::tables())
+            for (const QString &sql : DataFolder::createIndexSql(t))
+                Db::exec(sql, {}, Kapcsolat);
+        kapcsolat.zar();
+        jelentesIr(jelentes, szamok, elteresek);
+        if (!QFile::rename(Db::databaseFile(ideiglenes), Db::databaseFile(mappa)))
+            throw VornError(QStringLiteral("Az új adatbázis nem nevezhető át: %1")
+                                .arg(QDir::toNativeSeparators(Db::databaseFile(mappa))));
+    } catch (...) {
+        kapcsolat.zar();
+        QDir(ideiglenes).removeRecursively();
+        QFile::remove(jelentes);
+        throw;
+    }
+    QDir(ideiglenes).removeRecursively();
+    int olvasott = 0, atvett = 0;
+    for (const TablaSzam &s : szamok) {
+        olvasott += s.olvasott;
+        atvett += s.atvett;
+    }
+    InfoUzenet(QStringLiteral("Verzióváltás kész\r\n\r\nA Paradox táblák átvéve: %1 tábla, %2 sor olvasva, %3 sor átvéve, "
+                              "%4 eltérés.\r\nA részletek: %5")
+                   .arg(szamok.size())
+                   .arg(olvasott)
+                   .arg(atvett)
+                   .arg(elteresek.size())
+                   .arg(QDir::toNativeSeparators(jelentes)),
+               owner);
+}
+
+} // namespace
+
+const QStringList &KarbantartasTablai()
+{
+    static const QStringList t{"ugyf_megj", "cimke",      "fognaplo", "halfaj", "irsz",        "ugyfel",    "tulajdonos",
+                               "naplo",     "tipus",      "megj",     "fiztip", "felhasznalo", "ugyfel_fiz"};
+    return t;
+}
+
+void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
+{
+    Adatmappa mappa(kijelzo);
+    if (!mappa.nyit(mappaUtvonal(utvonal), owner))
+        return;
+    kijelzo.kezd(14);
+    kijelzo.lep();
+    const QString masolat = mappa.ment();
+    for (const QString &nev : KarbantartasTablai()) {
+        if (nev != KarbantartasTablai().first())
+            kijelzo.lep();  // one step a table: 2 at the first, 14 at the last
+        kijelzo.allapot(QStringLiteral("Index készítés: ") + nev);
+        try {
+            indexekUjra(*Schema::table(nev));
+        } catch (const DbError &e) {
+            HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + nev + "\r\n" + e.message(), owner);
+        }
+    }
+
+    QStringList hibak = lista(QStringLiteral("PRAGMA integrity_check(10)"));
+    const bool ep = hibak == QStringList{QStringLiteral("ok")};
+    if (ep)
+        Db::exec(QStringLiteral("VACUUM"), {}, Kapcsolat);  // the optimisation the instructions promise
+    mappa.zar();
+    if (ep)
+        InfoUzenet(QStringLiteral("Indexek újraépítése kész.") + masolatSzoveg(masolat), owner);
+    else
+        HibaUzenet(QStringLiteral("Indexek újraépítése kész.\r\n\r\nAz adatbázis sérült; az ellenőrzés ezt találta:\r\n") +
+                       hibak.join("\r\n") + masolatSzoveg(masolat),
+                   owner);
+}
+
+void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
+{
+    const QString mappaUt = mappaUtvonal(utvonal);
+    if (!Adatmappa::letezo(mappaUt, owner))
+        return;
+    if (!QFileInfo::exists(Db::databaseFile(mappaUt)) && !paradoxTablak(mappaUt).empty()) {
+        paradoxAtvetel(mappaUt, kijelzo, owner);
+        return;
+    }
+    Adatmappa mappa(kijelzo);
+    if (!mappa.nyit(mappaUt, owner))
+        return;
+    const QString masolat = hianyzikValami() ? mappa.ment() : QString();
+    tablakEsMezok(kijelzo);
     mappa.zar();
     InfoUzenet(QStringLiteral("Verzióváltás kész") + (masolat.isEmpty() ? QString() : masolatSzoveg(masolat)), owner);
 }

@@ -25,5 +25,11 @@ const QStringList &KarbantartasTablai();
 // Drops and makes again the secondary orders of the tables, re-indexes each
 // table with the collation of this machine, checks the database and compacts it.
 void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
+// The file in the data folder that lists what bringing over Paradox tables
+// could not take as it was, with each table's rows read and written.
+inline constexpr const char *AtvetelJelentes = "paradox-atvetel.txt";
+
 // Makes the tables and fields of the layout that an older data folder lacks.
+// A folder of Paradox tables without a database gets its database made from
+// those tables first; they are only read.
 void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);

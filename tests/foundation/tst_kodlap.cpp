@@ -88,6 +88,31 @@ private slots:
         QCOMPARE(count, replaced);
         QCOMPARE(Kodlap::toCp1250(text), bytes);  // the counter is optional
     }
+
+    // Texts of files that name their code page in their header.
+    void textOfTheCodePageAFileNames_data()
+    {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("852 accented letters")
+            << 852 << QByteArray("\xB5\x90\xD6\xE0\x99\x8A\xE9\x9A\xEB \xA0\x82\xA1\xA2\x94\x8B\xA3\x81\xFB")
+            << QStringLiteral("ÁÉÍÓÖŐÚÜŰ áéíóöőúüű");
+        QTest::newRow("852 line drawing and plain text") << 852 << QByteArray("\xC9\xCD ab 12") << QStringLiteral("╔═ ab 12");
+        QTest::newRow("1250 accented letters")
+            << 1250 << QByteArray("\xC1\xC9\xCD\xD3\xD6\xD5\xDA\xDC\xDB \xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB")
+            << QStringLiteral("ÁÉÍÓÖŐÚÜŰ áéíóöőúüű");
+        QTest::newRow("437") << 437 << QByteArray("\x82\x94") << QStringLiteral("éö");
+        QTest::newRow("unknown code page reads as 1250") << 99999 << QByteArray("\xF5") << QStringLiteral("ő");
+        QTest::newRow("empty") << 852 << QByteArray() << QString();
+    }
+    void textOfTheCodePageAFileNames()
+    {
+        QFETCH(int, codePage);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Kodlap::fromCodePage(bytes, codePage), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Kodlap)
