@@ -1,6 +1,5 @@
 #include "foundation/Kodlap.h"
 
-#include <QHash>
 #include <cerrno>
 #include <iconv.h>
 #include <array>
