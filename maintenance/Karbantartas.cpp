@@ -472,6 +472,9 @@ void paradoxAtvetel(const QString &mappa, Kijelzo &kijelzo, QWidget *owner)
             tr.commit();
         }
         tablakEsMezok(kijelzo);
+        // A folder without users (or postal codes, or owner) would lock
+        // everybody out or start empty: it gets what a new installation has.
+        DataFolder::fillEmpty(Kapcsolat);
         kijelzo.allapot(QStringLiteral("Indexek létrehozása"));
         for (const Schema::Table &t : Schema::tables())
             for (const QString &sql : DataFolder::createIndexSql(t))

@@ -124,6 +124,22 @@ void insertFirstRow(const Schema::Table &t, const QString &connection)
              connection);
 }
 
+void fillEmpty(const QString &connection)
+{
+    const auto empty = [&](const char *table) {
+        return !Db::scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(table)), {}, connection)
+                    .isValid();
+    };
+    if (empty("irsz"))
+        loadPostalCodes(connection);
+    if (empty("felhasznalo"))
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt) "
+                 "VALUES (?, ?, ?, 'I', 'I')",
+                 {DefaultUser, QStringLiteral("Rendszergazda"), DefaultPassword}, connection);
+    if (empty("tulajdonos"))
+        Db::exec("INSERT INTO tulajdonos (tulajdonos) VALUES (?)", {QStringLiteral("Horgászegyesület")}, connection);
+}
+
 void create(const QString &folder, const QString &connection)
 {
     if (!QDir().mkpath(folder))
@@ -137,11 +153,7 @@ void create(const QString &folder, const QString &connection)
             if (t.firstRow)
                 insertFirstRow(t, connection);
         }
-        loadPostalCodes(connection);
-        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt) "
-                 "VALUES (?, ?, ?, 'I', 'I')",
-                 {DefaultUser, QStringLiteral("Rendszergazda"), DefaultPassword}, connection);
-        Db::exec("INSERT INTO tulajdonos (tulajdonos) VALUES (?)", {QStringLiteral("Horgászegyesület")}, connection);
+        fillEmpty(connection);
         tr.commit();
     } catch (...) {
         // Leave no half-made database behind.

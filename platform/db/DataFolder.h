@@ -22,6 +22,10 @@ QStringList createTableSql(const Schema::Table &table);
 QStringList createIndexSql(const Schema::Table &table);
 // The statement that adds one field of the layout to an older table.
 QString addFieldSql(const Schema::Table &table, const Schema::Field &field);
+// What a new installation starts with, for each of these tables that is still
+// empty: the postal codes, the default user (so somebody can always log in)
+// and the owner row.
+void fillEmpty(const QString &connection = Db::Regiszter);
 // Stores the first row of a one-row table: every field with a starting value.
 void insertFirstRow(const Schema::Table &table, const QString &connection = Db::Regiszter);
 

@@ -346,6 +346,11 @@ void TestParadox::oldestLayoutGetsTheLaterTablesAndFields()
              (QVariantList{1, "I", "anyja neve", "MOHOSZ lap", "csónakkikötő", "fog.napló", "törv.képv.", "horgászhely"}));
     for (const char *t : {"fognaplo", "napifogas", "halfaj", "ugyf_megj", "ugyfel_fiz", "megj", "felhasznalo"})
         QVERIFY2(Db::scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {t}).toInt() == 1, t);
+    // Login is on and no users came over: the default user, so nobody is locked
+    // out; the postal codes and the owner row a new installation has.
+    QCOMPARE(sor("SELECT felhasznalo, rendszergazda FROM felhasznalo"), (QVariantList{"rendszergazda", "I"}));
+    QVERIFY(Db::scalar("SELECT count(*) FROM irsz").toInt() > 1000);
+    QCOMPARE(Db::scalar("SELECT count(*) FROM tulajdonos").toInt(), 1);
     // Every field of the layout, in every table.
     for (const Schema::Table &t : Schema::tables())
         QCOMPARE(Db::scalar("SELECT count(*) FROM pragma_table_info(?)", {t.name}).toInt(), int(t.fields.size()));
