@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
@@ -358,6 +359,9 @@ TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres
             forras.push_back(i < px.mezok().size() ? i : -1);
         }
     }
+    for (const QString &m : px.mezok())
+        if (!t.field(m))
+            elteresek << Elteres{t.name, {}, m, {}, QStringLiteral("a mező nincs az új táblában, kimaradt")};
     for (const QString &sql : DataFolder::createTableSql(uj))
         Db::exec(sql, {}, Kapcsolat);
 
@@ -461,6 +465,11 @@ void paradoxAtvetel(const QString &mappa, Kijelzo &kijelzo, QWidget *owner)
         if (!QDir().mkpath(ideiglenes))
             throw VornError(QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(ideiglenes)));
         Db::create(ideiglenes, Kapcsolat);
+        for (const QFileInfo &f : QDir(mappa).entryInfoList({"*.db", "*.DB", "*.Db", "*.dB"}, QDir::Files))
+            if (std::none_of(tablaLista.begin(), tablaLista.end(),
+                             [&](const auto &t) { return QFileInfo(t.second) == f; }))
+                elteresek << Elteres{f.completeBaseName(), {}, {}, {},
+                                     QStringLiteral("a tábla nincs az új adatbázisban, kimaradt")};
         kijelzo.kezd(int(tablaLista.size()) + 1);
         {
             Db::Transaction tr(Kapcsolat);

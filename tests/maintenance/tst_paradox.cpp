@@ -394,14 +394,17 @@ void TestParadox::whatDoesNotFitIsReported()
     const QByteArray hosszu = QByteArray(70, 'x') + "\xE1\xE9\xED\xF3\xF6\xF5\xFA\xFC\xFB" + "y";  // 80 characters
     const QByteArray memo(400, 'm');  // longer than the field's own part: it goes to the .MB file
     // An older table whose name field was wider than the layout's.
+    // A field and a table the layout no longer has are named, never dropped unseen.
     QList<PxMezo> mezok = UgyfelRegi;
     mezok[1].hossz = 80;
+    mezok.append({"Becenev", pxfAlpha, 10});
     paradoxIr(px("ugyfel.db"), 1250, mezok,
-              {{1, hosszu, 1, 1, QDate(1970, 1, 1), QVariant(), cp("I")},
-               {2, cp("Kiss Anna"), 2, 1, QVariant(), QVariant(), cp("I")},
-               {2, cp("Nagy Anna"), 3, 1, QVariant(), QVariant(), cp("I")},
-               {3, cp("Szab\xF3 Ede"), 4, 1, QVariant(), memo, cp("I")},
-               {4, cp("T\xF3th Ede"), 5, 1, QDate(12000, 6, 1), QVariant(), cp("I")}});  // a date past 9999
+              {{1, hosszu, 1, 1, QDate(1970, 1, 1), QVariant(), cp("I"), cp("Bubu")},
+               {2, cp("Kiss Anna"), 2, 1, QVariant(), QVariant(), cp("I"), QVariant()},
+               {2, cp("Nagy Anna"), 3, 1, QVariant(), QVariant(), cp("I"), QVariant()},
+               {3, cp("Szab\xF3 Ede"), 4, 1, QVariant(), memo, cp("I"), QVariant()},
+               {4, cp("T\xF3th Ede"), 5, 1, QDate(12000, 6, 1), QVariant(), cp("I"), QVariant()}});  // a date past 9999
+    paradoxIr(px("Regi.db"), 1250, {{"azon", pxfLong, 4}}, {{1}});
     QVERIFY(QFile::remove(px("ugyfel.MB")));  // the memo file was lost
     upgrade();
 
@@ -411,14 +414,16 @@ void TestParadox::whatDoesNotFitIsReported()
     QCOMPARE(oszlop("SELECT ifnull(Dat_szul, '-') FROM ugyfel ORDER BY Ugyfel"), (QStringList{"1970-01-01", "-", "-", "-"}));
     const QString r = report();
     QVERIFY2(r.contains("ugyfel\t5\t4\n"), qPrintable(r));
-    QVERIFY2(r.contains("Eltérések: 4\n"), qPrintable(r));
+    QVERIFY2(r.contains("Eltérések: 6\n"), qPrintable(r));
+    QVERIFY2(r.contains("ugyfel\t\tBecenev\t\ta mező nincs az új táblában, kimaradt\n"), qPrintable(r));
+    QVERIFY2(r.contains("Regi\t\t\t\ta tábla nincs az új adatbázisban, kimaradt\n"), qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t4\tDat_szul\t12000.06.01\ta tároló nem fogadja el dátumként, üresen marad\n"),
              qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t1\tUgyfel_nev\t" + nev80 + "\thosszabb 75 karakternél, levágva\n"), qPrintable(r));
     QVERIFY2(r.contains("ugyfel\t2\tUgyfel\t2\tismétlődő kulcs, a sor kimaradt\n"), qPrintable(r));
     // Without its memo file the row comes over, the memo is named in the report.
     QVERIFY2(r.contains("ugyfel\t3\tMegjegyzes\t\ta memó nem olvasható, üresen marad\n"), qPrintable(r));
-    QVERIFY(MessageBoxHook::shown().first().text.contains("1 tábla, 5 sor olvasva, 4 sor átvéve, 4 eltérés"));
+    QVERIFY(MessageBoxHook::shown().first().text.contains("1 tábla, 5 sor olvasva, 4 sor átvéve, 6 eltérés"));
 }
 
 void TestParadox::failureLeavesNoDatabase_data()
