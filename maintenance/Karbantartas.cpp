@@ -10,10 +10,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
