@@ -9,6 +9,7 @@
 # The server listens only on FOLDER/cups.sock and has one queue, VornPDF (the
 # server's default), that takes each job as the program sent it (PDF) and writes
 # it to FOLDER/out/<job id>.prn. Nothing of the system's own CUPS is touched.
+# The server stops by itself when the process that started it ends.
 # When no server can be started the start prints VORN_PRINT_SKIP=<reason>.
 set -euo pipefail
 
@@ -97,7 +98,15 @@ DefaultAuthType None
 EOF
 
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
-echo $! >"$dir/cupsd.pid"
+cupsd_pid=$!
+echo "$cupsd_pid" >"$dir/cupsd.pid"
+# The server ends with whoever started it, also when that one dies without
+# calling stop.
+owner=$PPID
+(
+  while kill -0 "$owner" 2>/dev/null && kill -0 "$cupsd_pid" 2>/dev/null; do sleep 2; done
+  kill "$cupsd_pid" 2>/dev/null
+) </dev/null >/dev/null 2>&1 &
 
 export CUPS_SERVER="$dir/cups.sock"
 for _ in $(seq 50); do
