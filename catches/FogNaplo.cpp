@@ -132,27 +132,19 @@ Tfrm_FogNaplo_Szerkeszt::Tfrm_FogNaplo_Szerkeszt(DataSet *fognaplo, DataSet *hal
         addBound<BoundLookupCombo>("DBLookupComboBox1", QStringLiteral("halfaj"), {152, 24, 277, 21}, fognaplo,
                                    "halfaj");
     DBLookupComboBox1->setLookup(halfaj, "halfaj", "halfaj_nev");
-    QWidget *chain[10] = {DateTimePicker1, DBLookupComboBox1};
+    QList<QWidget *> chain{DateTimePicker1, DBLookupComboBox1};
     for (int i = 0; i < 5; ++i) {
         auto *e = addBound<BoundLineEdit>(QStringLiteral("DBEdit%1").arg(i + 1), QString::fromUtf8(SulyFeliratok[i]),
                                           {8 + i * 85, 72, 77, 21}, fognaplo, QLatin1String(Sulyok[i]));
         e->setAlignment(Qt::AlignRight);
-        chain[2 + i] = e;
+        chain << e;
     }
-    chain[7] = addBound<BoundLineEdit>("DBEdit6", QStringLiteral("saját víz azonosító"), {8, 120, 141, 21}, fognaplo,
+    chain << addBound<BoundLineEdit>("DBEdit6", QStringLiteral("saját víz azonosító"), {8, 120, 141, 21}, fognaplo,
                                        "sajatviz");
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {270, 168, 75, 25});
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {354, 168, 75, 25});
-    chain[8] = btnOK;
-    chain[9] = btnMegsem;
-    for (int i = 1; i < 10; ++i)
-        QDialog::setTabOrder(chain[i - 1], chain[i]);
-    // A weight still being typed goes into the row first; a refused one keeps the dialog open.
-    connect(btnOK, &QPushButton::clicked, this, guarded(this, [this] {
-                if (commitEdits())
-                    accept();
-            }));
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(chain << btnOK << btnMegsem);
+    connectOkMegsem(btnOK, btnMegsem);
     enableDialogBehaviour(this);
     DateTimePicker1->setFocus();
 }

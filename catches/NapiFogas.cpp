@@ -185,26 +185,17 @@ Tfrm_NapiFogas_Szerkeszt::Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *
     }
     auto *DBEdit9 =
         addBound<BoundLineEdit>("DBEdit9", QStringLiteral("megjegyzés"), {219, 72, 189, 21}, napifogas, "megjegyzes");
-    QWidget *chain[11] = {DBEdit1, DBEdit2, DBEdit3};
+    QList<QWidget *> chain{DBEdit1, DBEdit2, DBEdit3};
     for (int i = 0; i < 5; ++i) {
         auto *e = addBound<BoundLineEdit>(QStringLiteral("DBEdit%1").arg(i + 4), QString::fromUtf8(FogasFeliratok[i]),
                                           {8 + i * 85, 120, 77, 21}, napifogas, QLatin1String(Fogasok[i]));
         e->setAlignment(Qt::AlignRight);
-        chain[3 + i] = e;
+        chain << e;
     }
-    chain[8] = DBEdit9;
     auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {294, 164, 75, 25});
     auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {378, 164, 75, 25});
-    chain[9] = btnOK;
-    chain[10] = btnMegsem;
-    for (int i = 1; i < 11; ++i)
-        QDialog::setTabOrder(chain[i - 1], chain[i]);
-    // A date, time or weight still being typed goes into the row first; a refused one keeps the window open.
-    connect(btnOK, &QPushButton::clicked, this, guarded(this, [this] {
-                if (commitEdits())
-                    accept();
-            }));
-    connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(chain << DBEdit9 << btnOK << btnMegsem);
+    connectOkMegsem(btnOK, btnMegsem);
     enableDialogBehaviour(this);
     DBEdit1->setFocus();
 }

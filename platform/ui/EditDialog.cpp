@@ -105,10 +105,10 @@ QLabel *EditDialog::addCaption(const QString &name, const QString &caption, QWid
     return l;
 }
 
-void EditDialog::setTabOrder(std::initializer_list<QWidget *> widgets)
+void EditDialog::setTabOrder(const QList<QWidget *> &widgets)
 {
-    for (size_t i = 1; i < widgets.size(); ++i)
-        QDialog::setTabOrder(widgets.begin()[i - 1], widgets.begin()[i]);
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QDialog::setTabOrder(widgets[i - 1], widgets[i]);
 }
 
 bool EditDialog::commitEdits()
@@ -117,6 +117,15 @@ bool EditDialog::commitEdits()
         if (!e->commit())
             return false;
     return true;
+}
+
+void EditDialog::connectOkMegsem(QPushButton *ok, QPushButton *megsem)
+{
+    connect(ok, &QPushButton::clicked, this, guarded(this, [this] {
+                if (commitEdits())
+                    accept();
+            }));
+    connect(megsem, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool EditDialog::postRow(DataSet &ds)

@@ -4,7 +4,7 @@
 // A dialog builds its controls through the helpers below, one line a control.
 #include <QDialog>
 #include <functional>
-#include <initializer_list>
+#include <QList>
 
 class BoundCheckBox;
 class DataSet;
@@ -73,13 +73,16 @@ protected:
                        const QRect &geometry = {});
 
     // Tab goes through the widgets in the order given.
-    static void setTabOrder(std::initializer_list<QWidget *> widgets);
+    static void setTabOrder(const QList<QWidget *> &widgets);
     using QDialog::setTabOrder;
 
     // Writes what is still being typed in the dialog's bound line edits into the
     // row (an OK button that takes no focus calls it first); false after the
     // message of the first value refused, whose edit keeps the focus.
     bool commitEdits();
+    // OK takes what is still being typed (see commitEdits) and closes the
+    // dialog with OK; a refused value keeps it open. Mégsem cancels.
+    void connectOkMegsem(QPushButton *ok, QPushButton *megsem);
 
     // Posts the row being edited; a refusal of the storage is shown as
     // "Hiányos, vagy hibás adatmegadás" with its message, and gives false, so
