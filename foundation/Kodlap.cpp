@@ -82,6 +82,56 @@ void appendCp1250(QByteArray &out, QStringView text, int *replaced)
         *replaced += count;
 }
 
+bool appendCp1250Utf8(QByteArray &out, QByteArrayView utf8, int *replaced)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size()); // never more bytes than the UTF-8 has
+    char *p = out.data() + start;
+    const auto *in = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *end = in + utf8.size();
+    const std::array<uchar, TableEnd> &table = codes();
+    const auto continuation = [&](int at) { return in + at < end && (in[at] & 0xC0) == 0x80; };
+    int count = 0;
+    while (in < end) {
+        const uchar b = *in;
+        if (b < 0x80) {
+            *p++ = char(b);
+            ++in;
+            continue;
+        }
+        char32_t u = 0;
+        int length = 0;
+        if (b >= 0xC2 && b < 0xE0 && continuation(1)) {
+            u = char32_t(b & 0x1F) << 6 | (in[1] & 0x3F);
+            length = 2;
+        } else if (b >= 0xE0 && b < 0xF0 && continuation(1) && continuation(2)) {
+            u = char32_t(b & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+            length = 3;
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000))
+                length = 0; // overlong or a surrogate: no UTF-8
+        } else if (b >= 0xF0 && b < 0xF5 && continuation(1) && continuation(2) && continuation(3)) {
+            u = char32_t(b & 0x07) << 18 | char32_t(in[1] & 0x3F) << 12 | char32_t(in[2] & 0x3F) << 6 |
+                (in[3] & 0x3F);
+            length = u >= 0x10000 && u < 0x110000 ? 4 : 0;
+        }
+        if (length == 0) {
+            out.truncate(start);
+            return false;
+        }
+        in += length;
+        if (const uchar code = u < TableEnd ? table[u] : 0) {
+            *p++ = char(code);
+        } else {
+            *p++ = '?';
+            ++count;
+        }
+    }
+    out.truncate(p - out.data());
+    if (replaced)
+        *replaced += count;
+    return true;
+}
+
 QByteArray toCp1250(QStringView text, int *replaced)
 {
     QByteArray out;

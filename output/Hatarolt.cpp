@@ -30,29 +30,25 @@ namespace Hatarolt {
 
 namespace {
 
-QString valueText(const DataSet &ds, int row, int column, const Options &o)
+QString memoText(const QVariant &v, const Options &o)
 {
-    const DataSet::Column &c = ds.columns()[size_t(column)];
-    const QVariant v = ds.valueAt(row, column);
-    if (c.type == Type::Memo)
-        return o.memo
-                   ? KarakterCsere(SorokOsszefuz(NullSzoveg(v, {}), QStringLiteral("|")), o.delimiter, u',')
-                   : QStringLiteral("BLOB");
-    return fieldText(v);
+    return o.memo ? KarakterCsere(SorokOsszefuz(NullSzoveg(v, {}), QStringLiteral("|")), o.delimiter, u',')
+                  : QStringLiteral("BLOB");
 }
 
-void appendQualified(QString &line, const QString &text, const Options &o)
+template <typename Line> void appendQualified(Line &line, QStringView text, const Options &o)
 {
     if (o.qualifier.isEmpty()) {
-        line += text;
+        line.append(text);
     } else if (text.contains(o.qualifier)) {
-        line += o.qualifier + QString(text).replace(o.qualifier, o.qualifier + o.qualifier) + o.qualifier;
+        line.append(o.qualifier + text.toString().replace(o.qualifier, o.qualifier + o.qualifier) +
+                    o.qualifier);
     } else {
-        line += o.qualifier;
-        line += text;
-        line += o.qualifier;
+        line.append(o.qualifier);
+        line.append(text);
+        line.append(o.qualifier);
     }
-    line += o.delimiter;
+    line.append(QStringView(&o.delimiter, 1));
 }
 
 } // namespace
@@ -69,14 +65,34 @@ QString headerLine(const DataSet &ds, const std::vector<bool> &takesPart, const 
     return line;
 }
 
-QString recordLine(const DataSet &ds, int row, const std::vector<bool> &takesPart, const Options &o)
+void addRecordLine(Cp1250Lines &out, const Record &row, const std::vector<bool> &takesPart, const Options &o)
 {
-    QString line;
-    line.reserve(256);
-    for (size_t i = 0; i < takesPart.size(); ++i)
-        if (takesPart[i])
-            appendQualified(line, valueText(ds, row, int(i), o), o);
-    return line;
+    const auto &columns = row.dataSet().columns();
+    // A text or whole number straight from the storage without the qualifier
+    // in it goes from its bytes into the code page; everything else as its
+    // display text.
+    const char qualifier =
+        o.qualifier.size() == 1 && o.qualifier[0].unicode() < 0x80 ? char(o.qualifier[0].unicode()) : 0;
+    const bool plainDelimiter = o.delimiter.unicode() < 0x80;
+    for (size_t i = 0; i < takesPart.size(); ++i) {
+        if (!takesPart[i])
+            continue;
+        QByteArrayView text;
+        if (columns[i].type == Type::Memo) {
+            appendQualified(out, memoText(row.value(int(i)), o), o);
+        } else if (plainDelimiter && (qualifier || o.qualifier.isEmpty()) && row.storedText(int(i), text) &&
+                   (!qualifier || !text.contains(qualifier))) {
+            if (qualifier)
+                out.append(qualifier);
+            out.appendUtf8(text);
+            if (qualifier)
+                out.append(qualifier);
+            out.append(char(o.delimiter.unicode()));
+        } else {
+            appendQualified(out, fieldText(row.value(int(i))), o);
+        }
+    }
+    out.endLine();
 }
 
 } // namespace Hatarolt
@@ -306,19 +322,29 @@ void Tfrm_Hatarolt::delimitedExport(const QString &fileName)
     m_running = true;
     {
         QuietDataSet quiet(m_ds);
-        int row = 0;
+        const int count = m_ds.recordCount();
+        int row = 0; // where the walk stopped; past the end when complete
         try {
-            m_ds.fetchAll();
-            const int count = m_ds.recordCount();
             WalkProgress progress(ProgressBar1, count, true);
             Cp1250Lines lines;
             lines.add(Hatarolt::headerLine(m_ds, part, o));
-            for (; row < count; ++row) {
-                progress.at(row);
-                if (!m_running)
-                    break;
-                lines.add(Hatarolt::recordLine(m_ds, row, part, o));
-            }
+            int written = 0;
+            std::vector<int> fields;
+            for (size_t i = 0; i < part.size(); ++i)
+                if (part[i])
+                    fields.push_back(int(i));
+            bool stopped = false;
+            const auto line = [&](const WalkRow &r) {
+                progress.at(written++);
+                row = r.row();
+                stopped = !m_running;
+                if (!stopped)
+                    Hatarolt::addRecordLine(lines, r, part, o);
+                return !stopped;
+            };
+            m_ds.walk(line, fields);
+            if (!stopped)
+                row = count;
             lines.write(fileName);
             const int replaced = lines.replaced();
             ProgressBar1->setValue(0);

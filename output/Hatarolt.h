@@ -7,7 +7,9 @@
 #include <QString>
 #include <vector>
 
+class Cp1250Lines;
 class DataSet;
+class Record;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -25,11 +27,12 @@ struct Options {
     bool noHeader = false;   // the first line stays empty
 };
 
-// The header line and the line of one row, without the line end. Only the
-// columns flagged in takesPart are written; every value is followed by the
-// delimiter. A qualifier inside a value is doubled so it cannot end the field.
+// The header line, without the line end, and the line of one row, ended.
+// Only the columns flagged in takesPart are written; every value is followed
+// by the delimiter. A qualifier inside a value is doubled so it cannot end
+// the field.
 QString headerLine(const DataSet &ds, const std::vector<bool> &takesPart, const Options &o);
-QString recordLine(const DataSet &ds, int row, const std::vector<bool> &takesPart, const Options &o);
+void addRecordLine(Cp1250Lines &out, const Record &row, const std::vector<bool> &takesPart, const Options &o);
 
 } // namespace Hatarolt
 

@@ -105,7 +105,39 @@ QVariant Record::value(const QString &field) const
     const int i = m_ds.fieldIndex(field);
     if (i < 0)
         throw DbError(QStringLiteral("Ismeretlen mező: %1").arg(field));
-    return m_ds.derivedValue(i, m_values);
+    return m_ds.derivedValue(i, *this);
+}
+
+QVariant Record::value(int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= int(m_ds.m_columns.size()))
+        return QVariant();
+    return m_ds.derivedValue(fieldIndex, *this);
+}
+
+QVariant Record::slotValue(int slot) const
+{
+    if (m_row)
+        return readTyped(m_row, slot, m_ds.m_slotTypes[size_t(slot)]);
+    return size_t(slot) < m_values->size() ? (*m_values)[size_t(slot)] : QVariant();
+}
+
+bool Record::storedText(int fieldIndex, QByteArrayView &text) const
+{
+    if (!m_row || fieldIndex < 0 || fieldIndex >= int(m_ds.m_columns.size()))
+        return false;
+    const int slot = m_ds.m_slots[size_t(fieldIndex)];
+    if (slot < 0)
+        return false;
+    const int kind = sqlite3_column_type(m_row, slot);
+    const Type type = m_ds.m_slotTypes[size_t(slot)];
+    const bool isText = kind == SQLITE_TEXT && (type == Type::Text || type == Type::Memo);
+    const bool whole = kind == SQLITE_INTEGER && (type == Type::Integer || type == Type::AutoInc);
+    if (!isText && !whole)
+        return false;
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_row, slot));
+    text = QByteArrayView(p, sqlite3_column_bytes(m_row, slot));
+    return true;
 }
 
 DataSet::DataSet(QObject *parent, QString connection) : QObject(parent), m_connection(std::move(connection))
@@ -171,16 +203,21 @@ void DataSet::setTable(const QString &table, const QString &order)
             continue;
         }
         m_slots.push_back(-1);
-        const QStringList sources = d.sources;
+        std::vector<int> sources;
+        for (const QString &name : d.sources)
+            sources.push_back(m_table->fieldIndex(name)); // stored fields come first, in table order
         if (d.kind == Schema::Derived::Kind::FlagName) {
-            m_calc.emplace_back([sources](const Record &r) {
-                return QVariant(r.value(sources[0]).toString() == QLatin1String("I") ? QStringLiteral("Igen")
-                                                                                     : QStringLiteral("Nem"));
+            m_calc.emplace_back([source = sources[0]](const Record &r) {
+                QByteArrayView stored;
+                const bool yes = r.storedText(source, stored)
+                                     ? stored == "I"
+                                     : r.value(source).toString() == QLatin1String("I");
+                return QVariant(yes ? QStringLiteral("Igen") : QStringLiteral("Nem"));
             });
         } else {
             m_calc.emplace_back([sources](const Record &r) {
                 double sum = 0;
-                for (const QString &s : sources)
+                for (const int s : sources)
                     sum += r.value(s).toDouble();
                 return QVariant(sum);
             });
@@ -282,61 +319,155 @@ QString DataSet::selectSql() const
     return sql + " ORDER BY " + order.join(", ");
 }
 
-// The stored fields and the lookups read with a row, from the table as t.
-QString DataSet::valuesSql() const
+// The stored fields and the lookups read with a row, from the table as t. A
+// lookup by the other table's key is a join, one for every lookup that
+// hangs on the same field; any other lookup takes the first row it finds.
+QString DataSet::valuesSql(const std::vector<bool> &wanted) const
 {
-    QStringList cols;
+    QStringList cols, joins;
+    const auto skipped = [&] {
+        if (wanted.empty() || wanted[size_t(cols.size())])
+            return false;
+        cols << QStringLiteral("NULL");
+        return true;
+    };
     for (const Schema::Field &f : m_table->fields)
-        cols << "t." + quoted(f.name);
-    for (const Schema::Derived &d : m_table->derived)
-        if (d.kind == Schema::Derived::Kind::Lookup)
+        if (!skipped())
+            cols << "t." + quoted(f.name);
+    QStringList joined; // "table/source" of each join, its alias l<n>
+    for (const Schema::Derived &d : m_table->derived) {
+        if (d.kind != Schema::Derived::Kind::Lookup || skipped())
+            continue;
+        const Schema::Table *other = Schema::table(d.lookupTable);
+        if (other && other->key.size() == 1 && other->key[0].compare(d.lookupKey, Qt::CaseInsensitive) == 0) {
+            const QString join = d.lookupTable + '/' + d.sources[0];
+            int n = int(joined.indexOf(join));
+            if (n < 0) {
+                n = int(joined.size());
+                joined << join;
+                joins << QStringLiteral(" LEFT JOIN %1 l%2 ON l%2.%3 = t.%4")
+                             .arg(quoted(d.lookupTable))
+                             .arg(n)
+                             .arg(quoted(d.lookupKey), quoted(d.sources[0]));
+            }
+            cols << QStringLiteral("l%1.%2").arg(n).arg(quoted(d.lookupResult));
+        } else {
             cols << QStringLiteral("(SELECT l.%1 FROM %2 l WHERE l.%3 = t.%4 LIMIT 1)")
                         .arg(quoted(d.lookupResult), quoted(d.lookupTable), quoted(d.lookupKey),
                              quoted(d.sources[0]));
-    return "SELECT " + cols.join(", ") + ", t.rowid FROM " + quoted(m_table->name) + " t";
+        }
+    }
+    return "SELECT " + cols.join(", ") + ", t.rowid FROM " + quoted(m_table->name) + " t" +
+           joins.join(QString());
 }
 
 QString DataSet::fetchSql() const
 {
-    return valuesSql() + " WHERE t.rowid = ?";
+    return valuesSql({}) + " WHERE t.rowid = ?";
 }
+
+// The values of every row in the row list's order and filter, the rowid last;
+// only the slots flagged in wanted (all when empty), the others null.
+std::unique_ptr<Db::Statement> DataSet::orderedValues(const std::vector<bool> &wanted) const
+{
+    QString sql = valuesSql(wanted);
+    if (!m_filterSql.isEmpty())
+        sql += " WHERE " + m_filterSql;
+    const QString select = selectSql();
+    sql += select.mid(select.indexOf(QLatin1String(" ORDER BY ")));
+    auto st = std::make_unique<Db::Statement>(sql, m_connection);
+    const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
+    for (int i = 0; i < f.binds.size(); ++i)
+        st->bindAt(i + 1, f.binds[i]);
+    return st;
+}
+
+// The slots the fields are read from: a derived field's sources, and every
+// slot for a calculated field whose sources are not known.
+std::vector<bool> DataSet::slotsOf(const std::vector<int> &fields) const
+{
+    std::vector<bool> wanted(size_t(m_valueCount), fields.empty());
+    for (const int f : fields) {
+        const int slot = f >= 0 && f < int(m_columns.size()) ? m_slots[size_t(f)] : -2;
+        if (slot >= 0) {
+            wanted[size_t(slot)] = true;
+        } else if (slot == -1) {
+            const auto d =
+                std::find_if(m_table->derived.begin(), m_table->derived.end(),
+                             [&](const Schema::Derived &d) { return d.name == m_columns[size_t(f)].name; });
+            if (d == m_table->derived.end())
+                return std::vector<bool>(size_t(m_valueCount), true);
+            for (const QString &source : d->sources)
+                if (const int i = m_table->fieldIndex(source); i >= 0)
+                    wanted[size_t(i)] = true;
+        }
+    }
+    return wanted;
+}
+
+namespace {
+
+// Where the rows of a statement in the row list's order stand in the list:
+// normally one by one; a row written elsewhere since the last load is found
+// by its rowid (-1 when the list does not have it).
+template <typename Rows> class RowMatcher {
+public:
+    explicit RowMatcher(const Rows &rows) : m_rows(rows) {}
+    long long indexOf(qint64 rowid)
+    {
+        const size_t index = m_next++;
+        if (index < m_rows.size() && m_rows[index].rowid == rowid)
+            return (long long)index;
+        if (m_byRowid.empty())
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                m_byRowid.emplace(m_rows[i].rowid, i);
+        const auto it = m_byRowid.find(rowid);
+        return it == m_byRowid.end() ? -1 : (long long)it->second;
+    }
+
+private:
+    const Rows &m_rows;
+    size_t m_next = 0;
+    std::unordered_map<qint64, size_t> m_byRowid;
+};
+
+} // namespace
 
 void DataSet::fetchAll()
 {
     if (!m_table || m_valueCount == 0 || !isOpen())
         return;
-    // The same order and filter as the row list, so rows normally match one by
-    // one; a row written elsewhere since the last load is found by its rowid.
-    QString sql = valuesSql();
-    if (!m_filterSql.isEmpty())
-        sql += " WHERE " + m_filterSql;
-    const QString select = selectSql();
-    sql += select.mid(select.indexOf(QLatin1String(" ORDER BY ")));
-    Db::Statement st(sql, m_connection);
-    const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
-    for (int i = 0; i < f.binds.size(); ++i)
-        st.bindAt(i + 1, f.binds[i]);
-    sqlite3_stmt *raw = st.raw();
-    std::unordered_map<qint64, size_t> byRowid;
-    size_t pos = 0;
-    while (st.step()) {
-        const qint64 rowid = sqlite3_column_int64(raw, m_valueCount);
-        size_t index = pos++;
-        if (index >= m_rows.size() || m_rows[index].rowid != rowid) {
-            if (byRowid.empty())
-                for (size_t i = 0; i < m_rows.size(); ++i)
-                    byRowid.emplace(m_rows[i].rowid, i);
-            const auto it = byRowid.find(rowid);
-            if (it == byRowid.end())
-                continue;
-            index = it->second;
-        }
-        Row &r = m_rows[index];
-        if (!r.values.empty())
+    const auto st = orderedValues({});
+    sqlite3_stmt *raw = st->raw();
+    RowMatcher matcher(m_rows);
+    while (st->step()) {
+        const long long index = matcher.indexOf(sqlite3_column_int64(raw, m_valueCount));
+        if (index < 0 || !m_rows[size_t(index)].values.empty())
             continue;
+        Row &r = m_rows[size_t(index)];
         r.values.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
             r.values.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
+    }
+}
+
+void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std::vector<int> &fields) const
+{
+    if (!isOpen())
+        return;
+    if (!m_table || m_valueCount == 0) {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (!visit(WalkRow(*this, m_rows[i].values, int(i))))
+                return;
+        return;
+    }
+    const auto st = orderedValues(slotsOf(fields));
+    sqlite3_stmt *raw = st->raw();
+    RowMatcher matcher(m_rows);
+    while (st->step()) {
+        const long long index = matcher.indexOf(sqlite3_column_int64(raw, m_valueCount));
+        if (index >= 0 && !visit(WalkRow(*this, raw, int(index))))
+            return;
     }
 }
 
@@ -580,12 +711,12 @@ QString DataSet::displayLabel(const QString &field) const
     return i < 0 ? QString() : m_columns[size_t(i)].label;
 }
 
-QVariant DataSet::derivedValue(int column, const std::vector<QVariant> &values) const
+QVariant DataSet::derivedValue(int column, const Record &record) const
 {
     const int slot = m_slots[size_t(column)];
     if (slot >= 0)
-        return size_t(slot) < values.size() ? values[size_t(slot)] : QVariant();
-    return m_calc[size_t(column)] ? m_calc[size_t(column)](Record(*this, values)) : QVariant();
+        return record.slotValue(slot);
+    return m_calc[size_t(column)] ? m_calc[size_t(column)](record) : QVariant();
 }
 
 QVariant DataSet::value(int fieldIndex) const
@@ -593,10 +724,10 @@ QVariant DataSet::value(int fieldIndex) const
     if (fieldIndex < 0 || fieldIndex >= int(m_columns.size()))
         return QVariant();
     if (isEditing())
-        return derivedValue(fieldIndex, m_buffer);
+        return derivedValue(fieldIndex, Record(*this, m_buffer));
     if (m_current < 0)
         return QVariant();
-    return derivedValue(fieldIndex, rowValues(m_current));
+    return derivedValue(fieldIndex, Record(*this, rowValues(m_current)));
 }
 
 QVariant DataSet::value(const QString &field) const
@@ -611,7 +742,7 @@ QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= int(m_columns.size()))
         return QVariant();
-    return derivedValue(fieldIndex, rowValues(row));
+    return derivedValue(fieldIndex, Record(*this, rowValues(row)));
 }
 
 QVariant DataSet::valueAt(int row, const QString &field) const

@@ -5,6 +5,7 @@
 // and, for tables, the states browse / insert / edit with an edit buffer.
 #include "foundation/Schema.h"
 #include "platform/db/Database.h"
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,16 +16,46 @@
 #include <vector>
 
 class DataSet;
+struct sqlite3_stmt;
 
-// The values of one row (a stored row or the edit buffer), read by name.
+// The values of one row (a stored row, the edit buffer, or a row of a walk
+// read straight from the storage), by name or by field index.
 class Record {
 public:
-    Record(const DataSet &ds, const std::vector<QVariant> &values) : m_ds(ds), m_values(values) {}
+    Record(const DataSet &ds, const std::vector<QVariant> &values) : m_ds(ds), m_values(&values) {}
     QVariant value(const QString &field) const;
+    QVariant value(int fieldIndex) const;
+    // The display text of a value that is the storage's own text (a text or
+    // a whole number), as the storage gives it (UTF-8), without making a
+    // QString: true for such a field of a walk's row read from the storage;
+    // otherwise false, and value() gives it.
+    bool storedText(int fieldIndex, QByteArrayView &text) const;
+    const DataSet &dataSet() const { return m_ds; }
+
+protected:
+    Record(const DataSet &ds, sqlite3_stmt *row) : m_ds(ds), m_row(row) {}
 
 private:
+    QVariant slotValue(int slot) const;
     const DataSet &m_ds;
-    const std::vector<QVariant> &m_values;
+    const std::vector<QVariant> *m_values = nullptr;
+    sqlite3_stmt *m_row = nullptr;
+    friend class DataSet;
+};
+
+// A row of DataSet::walk, valid only while the visitor runs.
+class WalkRow : public Record {
+public:
+    int row() const { return m_index; } // its place in the data set
+
+private:
+    WalkRow(const DataSet &ds, const std::vector<QVariant> &values, int index)
+        : Record(ds, values), m_index(index)
+    {
+    }
+    WalkRow(const DataSet &ds, sqlite3_stmt *row, int index) : Record(ds, row), m_index(index) {}
+    int m_index;
+    friend class DataSet;
 };
 
 class DataSet : public QObject {
@@ -98,8 +129,14 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant valueAt(int row, const QString &field) const;
     // Reads the values of every row not read yet in one ordered pass, for
-    // walks over the whole set (exports, reports).
+    // work that goes back and forth over the whole set (reports).
     void fetchAll();
+    // Visits every row in order, its values read straight from the storage in
+    // one pass and kept nowhere (exports): the rows of the list as loaded, as
+    // they are stored now; a row deleted meanwhile is passed over. Only the
+    // fields named are read (all when none are), the others are null. The
+    // visitor returns false to stop.
+    void walk(const std::function<bool(const WalkRow &)> &visit, const std::vector<int> &fields = {}) const;
     Record record() const;
 
     // Moves to the first row whose field matches; false (current row kept) when none.
@@ -150,9 +187,11 @@ private:
     void loadQuery(std::vector<Row> &rows);
     void dropQueryColumns();
     void setCurrent(int row, bool force = false);
-    QVariant derivedValue(int column, const std::vector<QVariant> &values) const;
+    QVariant derivedValue(int column, const Record &record) const;
+    std::unique_ptr<Db::Statement> orderedValues(const std::vector<bool> &wanted) const;
     QString selectSql() const;
-    QString valuesSql() const;
+    QString valuesSql(const std::vector<bool> &wanted) const;
+    std::vector<bool> slotsOf(const std::vector<int> &fields) const;
     QString fetchSql() const;
     const std::vector<QVariant> &rowValues(int row) const;
     QVariant toStorage(int column, const QVariant &v) const;
@@ -186,6 +225,7 @@ private:
     std::vector<QVariant> m_original; // the row as read by edit()
     qint64 m_editRowid = 0;
     friend class Record;
+    friend class WalkRow;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSet::LocateOptions)

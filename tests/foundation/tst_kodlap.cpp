@@ -87,6 +87,36 @@ private slots:
         QCOMPARE(Kodlap::toCp1250(text, &count), bytes);
         QCOMPARE(count, replaced);
         QCOMPARE(Kodlap::toCp1250(text), bytes);  // the counter is optional
+        // From UTF-8 the same bytes, appended to what is there (a lone half
+        // of a pair has no UTF-8).
+        if (text.size() == 1 && text[0].isSurrogate())
+            return;
+        QByteArray out("x");
+        count = 1;
+        QVERIFY(Kodlap::appendCp1250Utf8(out, text.toUtf8(), &count));
+        QCOMPARE(out, "x" + bytes);
+        QCOMPARE(count, 1 + replaced);
+    }
+
+    // Bytes that are no UTF-8 are left to the caller, nothing appended.
+    void brokenUtf8IsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone continuation byte") << QByteArray("a\x80");
+        QTest::newRow("sequence cut short") << QByteArray("\xC5");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF");
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF");
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+    }
+    void brokenUtf8IsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray out("keep");
+        int count = 0;
+        QVERIFY(!Kodlap::appendCp1250Utf8(out, bytes, &count));
+        QCOMPARE(out, QByteArray("keep"));
+        QCOMPARE(count, 0);
     }
 
     // Texts of files that name their code page in their header.

@@ -34,6 +34,8 @@ private slots:
     void closedConnectionIsReported();
     void rowsChangedElsewhereAreReadFresh();
     void fetchAllReadsEveryRowInOrder();
+    void walkReadsTheListsRowsAsStoredNow();
+    void walkOfAQueryAndStopping();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -441,6 +443,63 @@ void TestDataSet::fetchAllReadsEveryRowInOrder()
     QCOMPARE(keys, (QStringList{"", "4", "6", "1"}));
     QCOMPARE(names, (QStringList{"", "Zajti Béla", "kiss anna", "Kiss Péter"}));
     QCOMPARE(types, (QStringList{"", "", "Ifjúsági", "Felnőtt"}));
+}
+
+void TestDataSet::walkReadsTheListsRowsAsStoredNow()
+{
+    DataSet ds;
+    ds.setTable("ugyfel", "Ugyfel_nev");
+    ds.setFilter("Aktiv='I'");
+    ds.open();
+    // Czakó (no type), Csaba (type 9: none), kiss anna, Kiss Péter.
+    Db::exec("UPDATE ugyfel SET Tipus = 2, Telefon = '06-1' WHERE Ugyfel = 1");
+    Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Aktiv) VALUES (7, 'Aba Ödön', 'I')");
+    Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 5");
+    const int name = ds.fieldIndex("Ugyfel_nev"), type = ds.fieldIndex("tipus_nev"),
+              colour = ds.fieldIndex("szin"), flag = ds.fieldIndex("fognaplead_nev"),
+              date = ds.fieldIndex("Dat_tag"), phone = ds.fieldIndex("Telefon"),
+              key = ds.fieldIndex("Ugyfel");
+    QStringList seen;
+    int storedTexts = 0;
+    ds.walk([&](const WalkRow &r) {
+        QByteArrayView stored;
+        const QString storedName = r.storedText(name, stored) ? QString::fromUtf8(stored) : QString("<none>");
+        const QString storedKey = r.storedText(key, stored) ? QString::fromUtf8(stored) : QString("<none>");
+        // A date and a derived name are no stored text: they are values only.
+        storedTexts += r.storedText(date, stored) + r.storedText(flag, stored);
+        seen << QStringLiteral("%1 %2 %3|%4|%5|%6|%7|%8")
+                    .arg(r.row())
+                    .arg(storedKey, storedName, r.value(type).toString(), r.value(colour).toString(),
+                         r.value(flag).toString(), r.value(date).toDate().toString(Qt::ISODate),
+                         r.value(phone).toString());
+        return true;
+    });
+    // The list's rows in its order with what is stored now: the deleted one is
+    // passed over, the one added meanwhile is not in the list yet.
+    QCOMPARE(seen, (QStringList{"1 4 Csaba Ottó|||Igen||", "2 6 kiss anna|Ifjúsági|-1|Nem|2026-01-15|",
+                                "3 1 Kiss Péter|Ifjúsági|-1|Igen|2026-01-01|06-1"}));
+    QCOMPARE(storedTexts, 0);
+    // Nothing is kept: the list's own values are still read when asked.
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(ds.valueAt(3, "tipus_nev").toString(), QString("Ifjúsági"));
+}
+
+void TestDataSet::walkOfAQueryAndStopping()
+{
+    DataSet q;
+    q.setQuery("SELECT Ugyfel_nev, Sorszam FROM ugyfel WHERE Sorszam > :s ORDER BY Sorszam", {{"s", 11}});
+    q.open();
+    QStringList seen;
+    int storedTexts = 0;
+    q.walk([&](const WalkRow &r) {
+        QByteArrayView stored;
+        storedTexts += r.storedText(0, stored); // read already: values only
+        seen << QString::number(r.row()) + ' ' + r.value("Ugyfel_nev").toString() + ' ' +
+                    r.value(1).toString();
+        return r.row() < 2; // stops after the third row
+    });
+    QCOMPARE(seen, (QStringList{"0 Adorján Béla 12", "1 Csaba Ottó 13", "2 Czakó Anna 14"}));
+    QCOMPARE(storedTexts, 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)
