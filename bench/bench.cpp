@@ -568,6 +568,36 @@ int rawCsv(sqlite3 *db, const char *sql, const QString &file)
     return rows;
 }
 
+// Writes the rows of sql as the rows of the grid's HTML page: each value as
+// the storage holds it (no escaping, no code page) in the cell markup of its
+// column, sized by the column's width. Returns the rows.
+int rawHtml(sqlite3 *db, const char *sql, const std::vector<int> &widths, int gridWidth, const QString &file)
+{
+    Stmt s(db, sql);
+    std::vector<std::string> cellStart;
+    for (const int w : widths)
+        cellStart.push_back("    <td width=\"" + std::to_string(int(std::nearbyint(100.0 * w / gridWidth))) +
+                            "%\"><font face=\"Verdana\" size=\"1\">");
+    std::string out;
+    int rows = 0;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        out += "  <tr>\r\n";
+        for (size_t c = 0; c < cellStart.size(); ++c) {
+            out += cellStart[c];
+            if (const unsigned char *text = sqlite3_column_text(s.get(), int(c)))
+                out.append(reinterpret_cast<const char *>(text),
+                           size_t(sqlite3_column_bytes(s.get(), int(c))));
+            out += "</font></td>\r\n";
+        }
+        out += "  </tr>\r\n";
+        ++rows;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), qint64(out.size())) != qint64(out.size()))
+        throw VornError(QStringLiteral("cannot write ") + file);
+    return rows;
+}
+
 // Reads the rows of sql through the raw API and gives them, as the storage
 // holds them, to the spreadsheet writer of the program. Returns the rows.
 int rawSheet(sqlite3 *db, const char *sql, const QString &file, Spreadsheet::Format format)
@@ -902,13 +932,13 @@ void benchSize(const QString &root, int members, int reps)
         std::vector<double> vorn, base;
         for (int i = 0; i < std::min(reps, 3); ++i) {
             t.restart();
-            Grid2Html::writePage(file, Grid2Html::pageLines(grid, {QStringLiteral("Teljes lista"), {}, {}, {}}));
+            Grid2Html::writePage(file, Grid2Html::page(grid, {QStringLiteral("Teljes lista"), {}, {}, {}}));
             vorn.push_back(msSince(t));
             t.restart();
-            rawCsv(raw.get(),
-                   "SELECT '<td>'||coalesce(u.Ugyfel_nev,''), u.Sorszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
-                   " t.Tipus_nev FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus ORDER BY u.Ugyfel_nev",
-                   root + QStringLiteral("/raw.htm"));
+            rawHtml(raw.get(),
+                    "SELECT u.Ugyfel_nev, u.Sorszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
+                    " t.Tipus_nev FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus ORDER BY u.Ugyfel_nev",
+                    {180, 60, 40, 120, 180, 100}, 800, root + QStringLiteral("/raw.htm"));
             base.push_back(msSince(t));
         }
         report(QStringLiteral("HTML export of the member grid"), members, median(vorn), median(base), QString());

@@ -43,8 +43,27 @@ struct Column {
     QString width;
     QString align;
     QString title;
-    QString cellStart; // of every data cell, up to its text
+    QByteArray cellStart; // of every data cell, up to its text, in the code page
+    bool formatted;       // the grid column has a display format of its own
 };
+
+// Whole lines added to the page with <<, as the head and foot are written.
+struct Lines {
+    Cp1250Lines &out;
+    Lines &operator<<(const QString &line)
+    {
+        out.add(line);
+        return *this;
+    }
+};
+
+bool needsEscape(QByteArrayView utf8)
+{
+    for (const char c : utf8)
+        if (c == '&' || c == '<' || c == '>' || c == '"')
+            return true;
+    return false;
+}
 
 // Numbers stand to the right, everything else to the left, as the fields
 // align themselves whatever the grid's column says.
@@ -110,7 +129,7 @@ QString escaped(const QString &text)
     return out;
 }
 
-QStringList pageLines(const GridView &grid, const Page &page, const std::function<void(int)> &progress)
+Cp1250Lines page(const GridView &grid, const Page &page, const std::function<void(int)> &progress)
 {
     const GridModel *model = grid.gridModel();
     DataSet &ds = *model->dataSet();
@@ -138,8 +157,9 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
         const Schema::Type type = field >= 0 ? ds.columns()[size_t(field)].type : Schema::Type::Text;
         const QString width = QString::number(percent(grid.columnWidth(c), grid.width()));
         columns.push_back({c, field, width, fieldAlign(type), model->headerData(c, Qt::Horizontal).toString(),
-                           QStringLiteral("    <td width=\"") + width + QStringLiteral("%\">") + Font1 +
-                               fieldAlign(type)});
+                           Kodlap::toCp1250(QStringLiteral("    <td width=\"") + width +
+                                            QStringLiteral("%\">") + Font1 + fieldAlign(type)),
+                           bool(gc.format)});
     }
     const auto sumSlot = [&](const Column &col) {
         if (col.field >= 0)
@@ -149,7 +169,8 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
         return -1;
     };
 
-    QStringList l;
+    Cp1250Lines out;
+    Lines l{out};
     l << QStringLiteral("<html>") << QString() << QStringLiteral("<head>")
       << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">")
       << QStringLiteral("<title>") + escaped(page.title) + QStringLiteral("</title>")
@@ -178,15 +199,19 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
         if (groupField >= 0 && gc.format && ds.fieldIndex(gc.field) == groupField)
             groupFormat = gc.format;
 
-    ds.fetchAll();
-    const int count = ds.recordCount();
+    std::vector<int> fields{groupField}, sumOf;
+    for (const Column &col : columns) {
+        fields.push_back(col.field);
+        sumOf.push_back(sumSlot(col));
+    }
+    static const QByteArray CellEnd("</font></td>\r\n");
     QString groupText;
     int written = 0;
-    for (int row = 0; row < count; ++row) {
-        if ((row + 1) % 10 == 0 && progress)
-            progress(row + 1);
+    const auto row = [&](const WalkRow &r) {
+        if ((written + 1) % 10 == 0 && progress)
+            progress(written + 1);
         if (groupField >= 0) {
-            const QVariant value = ds.valueAt(row, groupField);
+            const QVariant value = r.value(groupField);
             const QString text = groupFormat ? groupFormat(value) : fieldText(value);
             if (text != groupText) {
                 groupText = text;
@@ -197,21 +222,29 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
             }
         }
         l << QStringLiteral("  <tr>");
-        for (const Column &col : columns) {
-            const int slot = sumSlot(col);
-            if (slot >= 0)
-                sums[size_t(slot)] += ds.valueAt(row, col.field).toDouble();
-            const QString text = escaped(model->data(model->index(row, col.gridColumn)).toString());
-            QString cell;
-            cell.reserve(col.cellStart.size() + text.size() + 12);
-            cell += col.cellStart;
-            cell += text;
-            cell += QLatin1String("</font></td>");
-            l << cell;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Column &col = columns[c];
+            out.appendCp1250(col.cellStart);
+            // A stored text shown as it is, with nothing to escape, goes
+            // straight from the storage's bytes into the page.
+            QByteArrayView stored;
+            const bool plain = !col.formatted && r.storedText(col.field, stored) && !needsEscape(stored) &&
+                               out.appendUtf8Exactly(stored);
+            const int slot = sumOf[c];
+            if (!plain || slot >= 0) {
+                const QVariant value = r.value(col.field);
+                if (slot >= 0)
+                    sums[size_t(slot)] += value.toDouble();
+                if (!plain)
+                    out.append(escaped(model->displayText(col.gridColumn, value)));
+            }
+            out.appendCp1250(CellEnd);
         }
         l << QStringLiteral("  </tr>");
         ++written;
-    }
+        return true;
+    };
+    ds.walk(row, fields);
     if (!sumNames.isEmpty())
         headRow([&](const Column &col) {
             const int slot = sumSlot(col);
@@ -235,15 +268,20 @@ QStringList pageLines(const GridView &grid, const Page &page, const std::functio
       << QStringLiteral("<p><font face=\"Courier New\" size=\"1\">") +
              escaped(QCoreApplication::applicationName()) + QStringLiteral(" 1.0.0.1</font></p>")
       << QString() << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return l;
+    return out;
 }
 
-void writePage(const QString &fileName, const QStringList &lines)
+QStringList pageLines(const GridView &grid, const Page &page, const std::function<void(int)> &progress)
+{
+    return Grid2Html::page(grid, page, progress).lines();
+}
+
+void writePage(const QString &fileName, const Cp1250Lines &page)
 {
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw VornError(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(folder));
-    writeCp1250Lines(fileName, lines);
+    page.write(fileName);
 }
 
 } // namespace Grid2Html
@@ -346,10 +384,9 @@ void Tfrm_Grid2Html::save()
 {
     ProgressBar1->setValue(0);
     WalkProgress steps(ProgressBar1, m_grid.gridModel()->dataSet()->recordCount(), true);
-    const QStringList lines =
-        Grid2Html::pageLines(m_grid, m_page, [&steps](int record) { steps.at(record - 1); });
+    const Cp1250Lines page = Grid2Html::page(m_grid, m_page, [&steps](int record) { steps.at(record - 1); });
     ProgressBar1->setValue(0);
-    Grid2Html::writePage(fileName(), lines);
+    Grid2Html::writePage(fileName(), page);
     if (CheckBox1->isChecked())
         DokumentumNyit(fileName());
 }

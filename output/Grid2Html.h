@@ -2,6 +2,7 @@
 // The HTML export of a list window's grid: a fixed-layout table page of the
 // grid's columns and rows, with optional group rows and a totals row, that can
 // be opened in the browser or handed to the mail program.
+#include "platform/io/TextFile.h"
 #include "platform/ui/EditDialog.h"
 
 #include <QString>
@@ -22,14 +23,17 @@ struct Page {
     QString groupField;  // a field name, or empty
 };
 
-// The page's lines, without line ends. Every text taken from the data or the
-// caller is escaped for HTML. progress gets the number of the record at every
-// tenth record. Throws VornError when the group field is not in the data set.
+// The page in code page 1250, each line ended by CR LF. Every text taken from
+// the data or the caller is escaped for HTML, so every character has its
+// code. progress gets the number of the record at every tenth record.
+// Throws VornError when the group field is not in the data set.
+Cp1250Lines page(const GridView &grid, const Page &page, const std::function<void(int)> &progress = {});
+// The same page's lines as text, without line ends.
 QStringList pageLines(const GridView &grid, const Page &page, const std::function<void(int)> &progress = {});
 
-// Writes the lines, each ended by CR LF, in code page 1250, creating the
-// folder when missing; a failure leaves no file behind and throws VornError.
-void writePage(const QString &fileName, const QStringList &lines);
+// Writes the page, creating the folder when missing; a failure leaves no
+// file behind and throws VornError.
+void writePage(const QString &fileName, const Cp1250Lines &page);
 
 // Escapes & < > " and writes characters outside code page 1250 as numeric
 // character references.

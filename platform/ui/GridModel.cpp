@@ -81,6 +81,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QString GridModel::displayText(int column, const QVariant &value) const
+{
+    const GridColumn &col = m_columns[size_t(column)];
+    return col.format ? col.format(value) : fieldText(value);
+}
+
 QVariant GridModel::cell(const QModelIndex &index, int role) const
 {
     const GridColumn &col = m_columns[size_t(index.column())];
@@ -88,8 +94,7 @@ QVariant GridModel::cell(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const int field = m_fieldIndex[size_t(index.column())];
-        const QVariant v = field < 0 ? QVariant() : m_ds->valueAt(row, field);
-        return col.format ? col.format(v) : fieldText(v);
+        return displayText(index.column(), field < 0 ? QVariant() : m_ds->valueAt(row, field));
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(col.alignment);

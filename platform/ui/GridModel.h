@@ -36,6 +36,8 @@ public:
     DataSet *dataSet() const { return m_ds; }
     void setColumns(std::vector<GridColumn> columns);
     const std::vector<GridColumn> &columns() const { return m_columns; }
+    // What a column shows for a value of its field (a row of a walk too).
+    QString displayText(int column, const QVariant &value) const;
     // The column of the current order, painted in colour over any background
     // callback; -1 for none.
     void setSortColumn(int column, const QColor &colour);

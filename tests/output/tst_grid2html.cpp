@@ -247,7 +247,10 @@ private slots:
     void pageIsWrittenInCodePage1250()
     {
         const QString name = m_folder->root() + "/uj/mappa/lap.htm";
-        Grid2Html::writePage(name, {"árvíztűrő", "tükörfúrógép"});
+        Cp1250Lines page;
+        page.add(u"árvíztűrő");
+        page.add(u"tükörfúrógép");
+        Grid2Html::writePage(name, page);
         QFile f(name);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xE1rv\xEDzt\xFBr\xF5\r\nt\xFCk\xF6rf\xFAr\xF3g\xE9p\r\n"));
@@ -258,7 +261,9 @@ private slots:
         const QString name = m_folder->root() + "/lap.htm";
         QVERIFY(QDir().mkpath(name)); // a folder stands where the file should go
         const QStringList before = QDir(m_folder->root()).entryList(QDir::Files | QDir::Hidden);
-        QVERIFY_THROWS_EXCEPTION(VornError, Grid2Html::writePage(name, {"x"}));
+        Cp1250Lines page;
+        page.add(u"x");
+        QVERIFY_THROWS_EXCEPTION(VornError, Grid2Html::writePage(name, page));
         QVERIFY(QFileInfo(name).isDir());
         QCOMPARE(QDir(m_folder->root()).entryList(QDir::Files | QDir::Hidden), before);
     }

@@ -299,7 +299,10 @@ private slots:
         QVERIFY(lines.indexOf(stamp) > 0);
         lines[lines.indexOf(stamp)] = QStringLiteral("<stamp>");
         const QString file = m_folder->root() + QStringLiteral("/lista.htm");
-        Grid2Html::writePage(file, lines);
+        Cp1250Lines page;
+        for (const QString &line : lines)
+            page.add(line);
+        Grid2Html::writePage(file, page);
         QCOMPARE(sha256(fileBytes(file)), checksum);
     }
 
