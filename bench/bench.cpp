@@ -830,6 +830,9 @@ void benchSize(const QString &root, int members, int reps)
                median(vorn), median(base), QString());
     }
     {
+        // On the list in name order, as the main window shows it.
+        ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+        ds.open();
         std::vector<double> vorn, base;
         for (int i = 0; i < reps; ++i) {
             t.restart();

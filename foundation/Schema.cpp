@@ -38,7 +38,9 @@ std::vector<Table> makeTables()
                   {"korvednap", T::Text, 1, QStringLiteral("N")},   {"horgaszhely", T::Text, 25}, {"horgaszhelym2", T::Integer}},
                  {"Ugyfel"},
                  {{"idx_ugyfel_nev", {"Ugyfel_nev"}}, {"idx_sorszam", {"Sorszam"}},
-                  {"idx_horgigszam", {"Horgigszam"}}},
+                  {"idx_horgigszam", {"Horgigszam"}},
+                  // the member list filtered by type, in name order
+                  {"idx_ugyfel_tipus", {"Tipus", "Ugyfel_nev"}}},
                  {lookup("tipus_nev", "Tipus", "tipus", "Tipus", "Tipus_nev", T::Text, 25),
                   lookup("szin", "Tipus", "tipus", "Tipus", "szin", T::Integer),
                   flagName("aktiv_nev", "Aktiv"),
