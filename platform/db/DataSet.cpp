@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -181,6 +182,12 @@ void DataSet::setTable(const QString &table, const QString &order)
             throw DbError(QStringLiteral("Ismeretlen rendezési mező: %1").arg(f));
         f = fd->name;
     }
+    m_keyField = -1;
+    if (m_orderFields.size() == 1 && !m_orderDescending) {
+        const Type type = m_table->field(m_orderFields[0])->type;
+        if (type == Type::Text || type == Type::Integer || type == Type::AutoInc)
+            m_keyField = m_table->fieldIndex(m_orderFields[0]);
+    }
 
     m_columns.clear();
     m_slots.clear();
@@ -230,6 +237,7 @@ void DataSet::setQuery(const QString &sql, const QVariantMap &params)
 {
     close();
     m_table = nullptr;
+    m_keyField = -1;
     m_sql = sql;
     m_params = params;
     m_order.clear();
@@ -309,7 +317,8 @@ void DataSet::refresh()
 // walks its index.
 QString DataSet::selectSql() const
 {
-    QString sql = "SELECT t.rowid FROM " + quoted(m_table->name) + " t";
+    QString sql = "SELECT t.rowid" + (m_keyField >= 0 ? ", t." + quoted(m_orderFields[0]) : QString()) +
+                  " FROM " + quoted(m_table->name) + " t";
     if (!m_filterSql.isEmpty())
         sql += " WHERE " + m_filterSql;
     QStringList order;
@@ -500,6 +509,96 @@ const std::vector<QVariant> &DataSet::rowValues(int row) const
     return r.values;
 }
 
+void DataSet::putKey(Row &r, std::string &keys, QByteArrayView key, bool isNull) const
+{
+    r.keyAt = quint32(keys.size());
+    r.keyLength = isNull ? -1 : qint32(key.size());
+    if (!isNull)
+        keys.append(key.data(), key.size());
+}
+
+QString DataSet::keyText(const Row &r) const
+{
+    return r.keyLength < 0 ? QString() : QString::fromUtf8(m_keys.data() + r.keyAt, r.keyLength);
+}
+
+// The storage's order: nulls first, texts by the collation HU, then rowid.
+bool DataSet::keyLess(const Row &a, const Row &b) const
+{
+    int c = 0;
+    if (a.keyLength < 0 || b.keyLength < 0) {
+        c = (a.keyLength < 0 ? 0 : 1) - (b.keyLength < 0 ? 0 : 1);
+    } else if (m_columns[size_t(m_keyField)].isText()) {
+        c = Db::compareHuUtf8(QByteArrayView(m_keys.data() + a.keyAt, a.keyLength),
+                              QByteArrayView(m_keys.data() + b.keyAt, b.keyLength));
+    } else {
+        qint64 x = 0, y = 0;
+        std::memcpy(&x, m_keys.data() + a.keyAt, sizeof x);
+        std::memcpy(&y, m_keys.data() + b.keyAt, sizeof y);
+        c = x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return c != 0 ? c < 0 : a.rowid < b.rowid;
+}
+
+// Puts the row just written where the list's order and filter put it,
+// without reading the list again; false when the list has no kept order.
+bool DataSet::placeWritten(qint64 rowid)
+{
+    if (m_keyField < 0)
+        return false;
+    std::vector<QVariant> values;
+    bool shown = readRow(rowid, values);
+    if (shown && !m_filterSql.isEmpty()) {
+        const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
+        shown =
+            !Db::scalar("SELECT 1 FROM " + quoted(m_table->name) + " t WHERE t.rowid = ? AND (" + f.sql + ")",
+                        QVariantList{rowid} + f.binds, m_connection)
+                 .isNull();
+    }
+    int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
+    for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
+        if (m_rows[i].rowid == rowid)
+            index = int(i);
+    if (!shown) {
+        if (index >= 0)
+            m_rows.erase(m_rows.begin() + index);
+    } else {
+        Row r{rowid, std::move(values)};
+        const QVariant key = r.values[size_t(m_keyField)];
+        const qint64 n = key.toLongLong();
+        const QByteArray text = key.toString().toUtf8();
+        putKey(r, m_keys,
+               m_columns[size_t(m_keyField)].isText()
+                   ? QByteArrayView(text)
+                   : QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n),
+               key.isNull());
+        const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
+        if (index < 0) {
+            const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
+            index = int(at - m_rows.begin());
+            m_rows.insert(at, std::move(r));
+        } else {
+            // Moved only as far as its new key takes it (mostly nowhere).
+            m_rows[size_t(index)] = std::move(r);
+            const auto it = m_rows.begin() + index;
+            const auto before = std::lower_bound(m_rows.begin(), it, *it, less);
+            const auto after = std::lower_bound(it + 1, m_rows.end(), *it, less);
+            if (before != it) {
+                std::rotate(before, it, it + 1);
+                index = int(before - m_rows.begin());
+            } else if (after != it + 1) {
+                std::rotate(it, it + 1, after);
+                index = int(after - m_rows.begin()) - 1;
+            }
+        }
+    }
+    m_current = m_rows.empty() ? -1 : std::clamp(index, 0, int(m_rows.size()) - 1);
+    m_bof = m_eof = m_rows.empty();
+    emit dataReset();
+    emit currentChanged();
+    return true;
+}
+
 void DataSet::load(qint64 keepRowid)
 {
     const int oldIndex = m_current;
@@ -513,8 +612,22 @@ void DataSet::load(qint64 keepRowid)
             st.bindAt(i + 1, f.binds[i]);
         sqlite3_stmt *raw = st.raw();
         rows.reserve(1024);
-        while (st.step())
-            rows.push_back({sqlite3_column_int64(raw, 0), {}});
+        std::string keys;
+        while (st.step()) {
+            Row r{sqlite3_column_int64(raw, 0), {}};
+            if (m_keyField >= 0) {
+                const int kind = sqlite3_column_type(raw, 1);
+                if (kind == SQLITE_INTEGER) {
+                    const qint64 n = sqlite3_column_int64(raw, 1);
+                    putKey(r, keys, QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n), false);
+                } else {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, 1));
+                    putKey(r, keys, QByteArrayView(text, sqlite3_column_bytes(raw, 1)), kind == SQLITE_NULL);
+                }
+            }
+            rows.push_back(std::move(r));
+        }
+        m_keys = std::move(keys);
     } else {
         loadQuery(rows);
     }
@@ -808,7 +921,9 @@ bool DataSet::seekPrefix(const QString &field, const QString &prefix)
     // first letters starts the block of rows that may begin with it; within that
     // block accents still count ("ad" finds "Adorján", not "Ádám").
     const int slot = m_slots[size_t(column)];
-    const auto textAt = [&](size_t r) { return rowValues(int(r))[size_t(slot)].toString(); };
+    const auto textAt = [&](size_t r) {
+        return column == m_keyField ? keyText(m_rows[r]) : rowValues(int(r))[size_t(slot)].toString();
+    };
     size_t lo = 0, hi = m_rows.size();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
@@ -957,7 +1072,8 @@ void DataSet::post()
     m_buffer.clear();
     m_original.clear();
     try {
-        load(rowid);
+        if (!placeWritten(rowid))
+            load(rowid);
     } catch (const DbError &e) {
         // The row is stored; only reading the list again failed (another
         // workstation held the file too long). Said so, never as a failed post.

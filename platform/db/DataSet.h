@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DataSet;
@@ -176,7 +177,15 @@ private:
     struct Row {
         qint64 rowid = 0;
         std::vector<QVariant> values; // stored fields only
+        // Its value of the order's key field as the list was read: a stretch
+        // of m_keys (a text's UTF-8, a whole number's 8 bytes); -1 for null.
+        qint32 keyLength = -1;
+        quint32 keyAt = 0;
     };
+    void putKey(Row &r, std::string &keys, QByteArrayView key, bool isNull) const;
+    bool keyLess(const Row &a, const Row &b) const;
+    QString keyText(const Row &r) const;
+    bool placeWritten(qint64 rowid);
     void load(qint64 keepRowid);
     bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
     bool postEdited();
@@ -216,6 +225,11 @@ private:
     int m_valueCount = 0;
     std::vector<std::function<QVariant(const Record &)>> m_calc; // per column; set for calculated ones
     mutable std::vector<Row> m_rows;                             // a table's row values are read on first use
+    // The field of an order by one field (a text or a whole number, rising):
+    // its values are read with the row list and kept, for the incremental
+    // search and for putting a row just written at its place. -1 otherwise.
+    int m_keyField = -1;
+    std::string m_keys;
     mutable std::unique_ptr<Db::Statement> m_fetch;
     int m_current = -1;
     bool m_eof = true;

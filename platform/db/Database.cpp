@@ -545,6 +545,11 @@ int compareHu(QStringView a, QStringView b)
     return ua.size() < ub.size() ? -1 : (ua.size() > ub.size() ? 1 : 0);
 }
 
+int compareHuUtf8(QByteArrayView a, QByteArrayView b)
+{
+    return collateHu(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+}
+
 int comparePrimaryHu(QStringView a, QStringView b)
 {
     const UCollationResult r = ucol_strcoll(primary(), reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),

@@ -3,6 +3,7 @@
 // Hungarian collation HU, Unicode upper()/lower() and the durability settings.
 #include "foundation/Error.h"
 #include "platform/db/FolderLock.h"
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -108,6 +109,8 @@ QString lastMessage(sqlite3 *db);
 // ty, zs) and vowel order, letter case and accents only as tie-breakers, equal
 // only when identical. The collation HU of the storage is this function.
 int compareHu(QStringView a, QStringView b);
+// The same over UTF-8, as the storage holds texts.
+int compareHuUtf8(QByteArrayView a, QByteArrayView b);
 // Order of the first letters only (case and accents ignored): the comparison
 // incremental search uses to find the first row not before a prefix.
 int comparePrimaryHu(QStringView a, QStringView b);

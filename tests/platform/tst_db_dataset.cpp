@@ -23,6 +23,8 @@ private slots:
     void seekPrefix_data();
     void seekPrefix();
     void insertPostsAndMovesToTheNewRow();
+    void postPutsTheRowWhereAReloadWould_data();
+    void postPutsTheRowWhereAReloadWould();
     void failedInsertKeepsStateAndBuffer();
     void failedEditKeepsStateAndBuffer();
     void editOnEmptyTableInserts();
@@ -262,6 +264,84 @@ void TestDataSet::insertPostsAndMovesToTheNewRow()
     QCOMPARE(ds.value("Ugyfel_nev").toString(), QString("Bartók Béla"));
     QCOMPARE(ds.recNo(), 3);  // after Ádám, Adorján
     QCOMPARE(Db::scalar("SELECT Dat_tag FROM ugyfel WHERE Ugyfel = 7").toString(), QString("2026-12-11"));
+}
+
+// A post places the written row without reading the list again: the list
+// must stand exactly as a list read afresh, on the written row while it
+// passes the filter.
+void TestDataSet::postPutsTheRowWhereAReloadWould_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("member"); // 0: a new one (key 7)
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("name unchanged") << "Ugyfel_nev"
+                                    << "" << 3 << "Telefon" << QVariant("06-1") << true;
+    QTest::newRow("name moves down") << "Ugyfel_nev"
+                                     << "" << 2 << "Ugyfel_nev" << QVariant("Zala Éva") << true;
+    QTest::newRow("name moves up") << "Ugyfel_nev"
+                                   << "" << 1 << "Ugyfel_nev" << QVariant("Aba Péter") << true;
+    QTest::newRow("case and accents decide last") << "Ugyfel_nev"
+                                                  << "" << 3 << "Ugyfel_nev" << QVariant("Kiss Anna") << true;
+    QTest::newRow("name emptied goes first") << "Ugyfel_nev"
+                                             << "" << 4 << "Ugyfel_nev" << QVariant("") << true;
+    QTest::newRow("new name") << "Ugyfel_nev"
+                              << "" << 0 << "Ugyfel_nev" << QVariant("Csonka Ágnes") << true;
+    QTest::newRow("new name like another") << "Ugyfel_nev"
+                                           << "" << 0 << "Ugyfel_nev" << QVariant("kiss anna") << true;
+    QTest::newRow("number order") << "Sorszam"
+                                  << "" << 1 << "Sorszam" << QVariant(12) << true;
+    QTest::newRow("number emptied") << "Sorszam"
+                                    << "" << 5 << "Sorszam" << QVariant() << true;
+    QTest::newRow("key order, new row") << ""
+                                        << "" << 0 << "Ugyfel_nev" << QVariant("Új Tag") << true;
+    QTest::newRow("leaves the filter") << "Ugyfel_nev"
+                                       << "Aktiv='I'" << 6 << "Aktiv" << QVariant("N") << false;
+    QTest::newRow("new row in the filter") << "Ugyfel_nev"
+                                           << "Aktiv='I'" << 0 << "Ugyfel_nev" << QVariant("Bak Ede") << true;
+    QTest::newRow("new row outside the filter") << "Ugyfel_nev"
+                                                << "Aktiv='I'" << 0 << "Aktiv" << QVariant("N") << false;
+    QTest::newRow("order of two fields") << "Tipus;Ugyfel_nev"
+                                         << "" << 2 << "Tipus" << QVariant(1) << true;
+}
+
+void TestDataSet::postPutsTheRowWhereAReloadWould()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, filter);
+    QFETCH(int, member);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(bool, shown);
+    DataSet ds;
+    ds.setTable("ugyfel", order);
+    ds.setFilter(filter);
+    ds.open();
+    const auto keys = [](DataSet &d) {
+        QStringList k;
+        for (int r = 0; r < d.recordCount(); ++r)
+            k << d.valueAt(r, "Ugyfel").toString();
+        return k;
+    };
+    if (member == 0) {
+        ds.insert();
+        ds.setValue("Ugyfel", 7);
+        ds.setValue("Aktiv", "I");
+    } else {
+        QVERIFY(ds.locate("Ugyfel", member));
+        ds.edit();
+    }
+    ds.setValue(field, value);
+    ds.post();
+    DataSet fresh;
+    fresh.setTable("ugyfel", order);
+    fresh.setFilter(filter);
+    fresh.open();
+    QCOMPARE(keys(ds), keys(fresh));
+    const int written = member == 0 ? 7 : member;
+    QCOMPARE(ds.value("Ugyfel").toInt() == written, shown);
 }
 
 void TestDataSet::failedInsertKeepsStateAndBuffer()
