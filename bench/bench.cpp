@@ -804,8 +804,8 @@ void benchSize(const QString &root, int members, int reps)
                      nullptr, nullptr);
         rawPosts.push_back(msSince(t));
     }
-    report(QStringLiteral("post an edited member (list reloaded)"), members, median(posts), median(rawPosts),
-           QString());
+    report(QStringLiteral("post an edited member, shown at its place"), members, median(posts),
+           median(rawPosts), QString());
 
     // (e) re-sorting by a column title, (f) the type filter: the list reloaded in
     // its order and the first screen read; beside the bare ordered scan.

@@ -611,8 +611,10 @@ void DataSet::load(qint64 keepRowid)
         for (int i = 0; i < f.binds.size(); ++i)
             st.bindAt(i + 1, f.binds[i]);
         sqlite3_stmt *raw = st.raw();
-        rows.reserve(1024);
+        // A reload mostly finds as many rows as there were.
+        rows.reserve(std::max<size_t>(1024, m_rows.size()));
         std::string keys;
+        keys.reserve(m_keys.size());
         while (st.step()) {
             Row r{sqlite3_column_int64(raw, 0), {}};
             if (m_keyField >= 0) {
