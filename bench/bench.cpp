@@ -544,6 +544,13 @@ int rawOpen(sqlite3 *db, unsigned long long &checksum)
     return rows;
 }
 
+void writeBytes(const QString &file, const std::string &out)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), qint64(out.size())) != qint64(out.size()))
+        throw VornError(QStringLiteral("cannot write ") + file);
+}
+
 // Writes the rows of sql as delimited text: every value as the storage holds
 // it, each followed by ';', lines ended by CR LF. Returns the rows.
 int rawCsv(sqlite3 *db, const char *sql, const QString &file)
@@ -562,9 +569,7 @@ int rawCsv(sqlite3 *db, const char *sql, const QString &file)
         out += "\r\n";
         ++rows;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw VornError(QStringLiteral("cannot write ") + file);
+    writeBytes(file, out);
     return rows;
 }
 
@@ -592,9 +597,7 @@ int rawHtml(sqlite3 *db, const char *sql, const std::vector<int> &widths, int gr
         out += "  </tr>\r\n";
         ++rows;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw VornError(QStringLiteral("cannot write ") + file);
+    writeBytes(file, out);
     return rows;
 }
 
