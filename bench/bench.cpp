@@ -895,8 +895,9 @@ void benchSize(const QString &root, int members, int reps)
             DataSet fresh(nullptr, QString::fromLatin1(Connection));
             fresh.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
             fresh.open();
-            t.restart();
+            // From "Export indítás" on: what the user waits for.
             Tfrm_Hatarolt dlg(fresh, file);
+            t.restart();
             dlg.exportStart();
             vorn.push_back(msSince(t));
             t.restart();
