@@ -1173,13 +1173,19 @@ void DataSet::remove()
         throw DbError(QStringLiteral("A sor szerkesztése folyamatban van."));
     if (m_current < 0)
         return;
+    const int at = m_current;
     {
         Db::Transaction tr(m_connection);
-        Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?",
-                 {m_rows[size_t(m_current)].rowid}, m_connection);
+        Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {m_rows[size_t(at)].rowid},
+                 m_connection);
         tr.commit();
     }
-    load(0);
+    // The others keep their places: the list needs no reading again.
+    m_rows.erase(m_rows.begin() + at);
+    m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
+    m_bof = m_eof = m_rows.empty();
+    emit dataReset();
+    emit currentChanged();
     notifyWritten();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A data set is what a window holds open: a table in an index order, or a query
-// with parameters. Its rows are kept in memory in that order (reloaded on open,
-// after a post or a delete and when the filter changes); it has a current row
-// and, for tables, the states browse / insert / edit with an edit buffer.
+// with parameters. Its rows are kept in memory in that order (read on open, on
+// refresh and when the filter changes; a delete, and a post in the rising
+// order of one field, change only the row written, any other post reads them
+// again); it has a current row and, for tables, the states browse / insert /
+// edit with an edit buffer.
 #include "foundation/Schema.h"
 #include "platform/db/Database.h"
 #include <QByteArrayView>
