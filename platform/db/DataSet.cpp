@@ -72,6 +72,13 @@ QVariant readTyped(sqlite3_stmt *st, int i, Type type)
     }
 }
 
+// Values bound in order from the statement's first place on.
+void bindInOrder(Db::Statement &st, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        st.bindAt(i + 1, values[i]);
+}
+
 bool sameValue(const QVariant &a, const QVariant &b, DataSet::LocateOptions options)
 {
     if (a.isNull() || b.isNull())
@@ -385,9 +392,7 @@ std::unique_ptr<Db::Statement> DataSet::orderedValues(const std::vector<bool> &w
     const QString select = selectSql();
     sql += select.mid(select.indexOf(QLatin1String(" ORDER BY ")));
     auto st = std::make_unique<Db::Statement>(sql, m_connection);
-    const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
-    for (int i = 0; i < f.binds.size(); ++i)
-        st->bindAt(i + 1, f.binds[i]);
+    bindInOrder(*st, m_filterBinds);
     return st;
 }
 
@@ -548,13 +553,11 @@ bool DataSet::placeWritten(qint64 rowid)
         return false;
     std::vector<QVariant> values;
     bool shown = readRow(rowid, values);
-    if (shown && !m_filterSql.isEmpty()) {
-        const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
-        shown =
-            !Db::scalar("SELECT 1 FROM " + quoted(m_table->name) + " t WHERE t.rowid = ? AND (" + f.sql + ")",
-                        QVariantList{rowid} + f.binds, m_connection)
-                 .isNull();
-    }
+    if (shown && !m_filterSql.isEmpty())
+        shown = !Db::scalar("SELECT 1 FROM " + quoted(m_table->name) + " t WHERE t.rowid = ? AND (" +
+                                m_filterSql + ")",
+                            QVariantList{rowid} + m_filterBinds, m_connection)
+                     .isNull();
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -607,9 +610,9 @@ void DataSet::load(qint64 keepRowid)
     if (m_table) {
         const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
         m_filterSql = f.sql;
+        m_filterBinds = f.binds;
         Db::Statement st(selectSql(), m_connection);
-        for (int i = 0; i < f.binds.size(); ++i)
-            st.bindAt(i + 1, f.binds[i]);
+        bindInOrder(st, m_filterBinds);
         sqlite3_stmt *raw = st.raw();
         // A reload mostly finds as many rows as there were.
         rows.reserve(std::max<size_t>(1024, m_rows.size()));
