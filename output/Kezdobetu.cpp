@@ -11,6 +11,8 @@ const char16_t *const TobbBetus[] = {u"dzs", u"cs", u"dz", u"gy", u"ly", u"ny", 
 // The lower-case letter of the alphabet that a lower-case character counts as.
 QChar alapBetu(QChar c)
 {
+    if (c.unicode() < 0x80)
+        return c;
     switch (c.unicode()) {
     case u'á':
         return u'a';
@@ -49,16 +51,22 @@ QString MagyarKezdobetu(const QString &text)
         return QString(text.at(i));
 
     // Up to three characters, lower-cased and reduced to their letters.
-    QString eleje;
-    for (qsizetype j = i; j < text.size() && eleje.size() < 3; ++j)
-        eleje += alapBetu(text.at(j).toLower());
-    QString betu = eleje.left(1);
+    char16_t eleje[3];
+    qsizetype n = 0;
+    for (qsizetype j = i; j < text.size() && n < 3; ++j)
+        eleje[n++] = alapBetu(text.at(j).toLower()).unicode();
+    const QStringView e(eleje, n);
+    QStringView betu = e.left(1);
     for (const char16_t *t : TobbBetus) {
-        const QStringView tobb(t);
-        if (QStringView(eleje).startsWith(tobb)) {
-            betu = tobb.toString();
+        if (e.startsWith(QStringView(t))) {
+            betu = QStringView(t);
             break;
         }
     }
-    return betu.left(1).toUpper() + betu.mid(1);
+    // Only the first letter is upper-cased; a letter outside ASCII may become
+    // more than one character.
+    const QChar first = betu.front();
+    QString kezdo = first.unicode() < 0x80 ? QString(first.toUpper()) : betu.left(1).toString().toUpper();
+    kezdo += betu.mid(1);
+    return kezdo;
 }

@@ -23,8 +23,8 @@ QString SorszamSzoveg(const QVariant &sorszam)
     if (sorszam.isNull())
         return {};
     const qint64 n = sorszam.toLongLong();
-    const QString digits = QStringLiteral("%1").arg(n < 0 ? -n : n, 5, 10, QLatin1Char('0'));
-    return n < 0 ? QStringLiteral("-") + digits : digits;
+    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(5, u'0');
+    return n < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 void AdatlapSzakasz(ReportBand &band, double left, double top, const QString &text)

@@ -372,26 +372,22 @@ private:
     bool placeSplit(const ReportBand &b, double width, int row)
     {
         struct Growing {
-            const ReportItem *item;
-            QFont font;
+            const Resolved *item;
             QString rest; // the lines still to print
             QRectF box;   // in the band, as for the whole text
         };
         std::vector<Growing> growing;
         double fixed = b.rowHeight ? b.rowHeight(m_ctx) : b.height; // the first part's least height
-        for (const ReportItem &it : b.items) {
-            if (!it.visible)
-                continue;
-            if (!isText(it)) {
-                fixed = std::max(fixed, it.rect.bottom());
+        for (const Resolved &r : itemsOf(b)) {
+            if (!r.text) {
+                fixed = std::max(fixed, r.item->rect.bottom());
                 continue;
             }
-            const QFont f = fontOf(it);
-            const QString text = textOf(it);
-            if (it.grow && !text.isEmpty())
-                growing.push_back({&it, f, text, boxOf(it, text, f, width)});
+            const QString text = textOf(r);
+            if (r.item->grow && !text.isEmpty())
+                growing.push_back({&r, text, boxOf(r, text, width)});
             else
-                fixed = std::max(fixed, boxOf(it, text, f, width).bottom());
+                fixed = std::max(fixed, boxOf(r, text, width).bottom());
         }
         if (growing.empty() || fixed > m_bottom - m_bodyTop + 1e-9)
             return false;
@@ -400,9 +396,8 @@ private:
         // Too little room left here (not one line of each text): a fresh page.
         bool fits = m_y + fixed <= m_bottom + 1e-9;
         for (const Growing &g : growing)
-            fits =
-                fits &&
-                !cutLines(g.rest, g.font, g.box.width(), m_bottom - m_y - g.box.top(), false).first.isEmpty();
+            fits = fits && !cutLines(g.rest, g.item->font, g.box.width(), m_bottom - m_y - g.box.top(), false)
+                                .first.isEmpty();
         if (!fits && m_y > m_bodyTop + 1e-9)
             newPage();
 
@@ -420,11 +415,12 @@ private:
                 if (g.rest.isEmpty())
                     continue;
                 QRectF box = g.box.translated(x, first ? top : top - g.box.top());
-                auto [piece, rest] = cutLines(g.rest, g.font, box.width(), m_bottom - box.top(), !first);
+                auto [piece, rest] =
+                    cutLines(g.rest, g.item->font, box.width(), m_bottom - box.top(), !first);
                 if (!piece.isEmpty()) {
                     // Whole on the first part, the text keeps its box; a piece is as high as its lines.
                     if (!(first && rest.isEmpty()))
-                        box.setHeight(textHeightMm(piece, g.font, box.width(), true));
+                        box.setHeight(textHeightMm(piece, g.item->font, box.width(), true));
                     emitText(*g.item, piece, box, b.kind, textRow);
                     bottom = std::max(bottom, box.bottom());
                 }
@@ -449,49 +445,57 @@ private:
         return true;
     }
 
-    QString familyOf(const ReportItem &it) const
-    {
-        return it.font.family.isEmpty() ? m_def.fontFamily : it.font.family;
-    }
-    // The font of an item is made once a layout, with the height of its line:
-    // making a font and loading its metrics cost more than the rest of a row.
-    struct MadeFont {
+    // What an item needs from the definition and the data set, resolved once a
+    // layout: making a font and loading its metrics cost more than the rest of
+    // a row, and a field is found by its name once instead of for every value.
+    struct Resolved {
+        const ReportItem *item;
+        bool text = false; // a label, field, computed text or sum
         QFont font;
-        double lineHeight;
-        double labelWidth; // of a label sized to its text
+        QString family;
+        double lineHeight = 0;
+        double labelWidth = 0; // of a label sized to its text
+        int field = -1;        // a field or sum of the report's data set: the field's index
     };
-    const MadeFont &madeFont(const ReportItem &it) const
+    // The visible items of a band, in their order.
+    const std::vector<Resolved> &itemsOf(const ReportBand &b)
     {
-        const auto found = m_fonts.find(&it);
-        if (found != m_fonts.end())
+        const auto found = m_items.find(&b);
+        if (found != m_items.end())
             return found->second;
-        const QFont f = makeFont(familyOf(it), it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
-                                 it.font.italic, it.font.underline);
-        const bool label = it.kind == ReportItem::Kind::Label && it.autoSize;
-        return m_fonts.emplace(&it, MadeFont{f, lineHeightMm(f), label ? textWidthMm(it.text, f) : 0})
-            .first->second;
+        std::vector<Resolved> items;
+        for (const ReportItem &it : b.items) {
+            if (!it.visible)
+                continue;
+            using K = ReportItem::Kind;
+            Resolved r{&it};
+            r.text =
+                it.kind == K::Label || it.kind == K::Field || it.kind == K::Computed || it.kind == K::Sum;
+            if (r.text) {
+                r.family = it.font.family.isEmpty() ? m_def.fontFamily : it.font.family;
+                r.font = makeFont(r.family, it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
+                                  it.font.italic, it.font.underline);
+                r.lineHeight = lineHeightMm(r.font);
+                if (it.kind == K::Label && it.autoSize)
+                    r.labelWidth = textWidthMm(it.text, r.font);
+            }
+            if ((it.kind == K::Field && it.source.isEmpty()) || it.kind == K::Sum)
+                r.field = m_def.data ? m_def.data->fieldIndex(it.field) : -1;
+            items.push_back(std::move(r));
+        }
+        return m_items.emplace(&b, std::move(items)).first->second;
     }
-    const QFont &fontOf(const ReportItem &it) const { return madeFont(it).font; }
 
-    bool isText(const ReportItem &it) const
-    {
-        using K = ReportItem::Kind;
-        return it.kind == K::Label || it.kind == K::Field || it.kind == K::Computed || it.kind == K::Sum;
-    }
-
-    double sumOf(const QString &field, int from, int to)
+    double sumOf(int field, int from, int to)
     {
         const DataSet *ds = m_def.data;
-        if (!ds || from > to || from < 0)
+        if (!ds || from > to || from < 0 || field < 0)
             return 0;
-        const int fi = ds->fieldIndex(field);
-        if (fi < 0)
-            return 0;
-        std::vector<double> &prefix = m_prefix[fi];
+        std::vector<double> &prefix = m_prefix[field];
         if (prefix.empty()) {
             prefix.resize(size_t(ds->recordCount()) + 1, 0.0);
             for (int r = 0; r < ds->recordCount(); ++r) {
-                const QVariant v = ds->valueAt(r, fi);
+                const QVariant v = ds->valueAt(r, field);
                 prefix[size_t(r) + 1] = prefix[size_t(r)] + (v.isNull() ? 0.0 : v.toDouble());
             }
         }
@@ -499,22 +503,24 @@ private:
         return to < from ? 0 : prefix[size_t(to) + 1] - prefix[size_t(from)];
     }
 
-    QString textOf(const ReportItem &it)
+    QString textOf(const Resolved &r)
     {
         using K = ReportItem::Kind;
+        const ReportItem &it = *r.item;
         switch (it.kind) {
         case K::Label:
             return it.text;
         case K::Computed:
             return it.compute ? it.compute(m_ctx) : QString();
         case K::Field: {
-            const QVariant v =
-                it.source.isEmpty() ? m_ctx.value(it.field) : m_ctx.sourceValue(it.source, it.field);
+            const QVariant v = !it.source.isEmpty()           ? m_ctx.sourceValue(it.source, it.field)
+                               : m_ctx.data && m_ctx.row >= 0 ? m_ctx.data->valueAt(m_ctx.row, r.field)
+                                                              : QVariant();
             return it.format ? it.format(v) : defaultText(v);
         }
         case K::Sum: {
             const double s =
-                m_sumFrom >= 0 ? sumOf(it.field, m_sumFrom, m_sumTo) : sumOf(it.field, 0, m_ctx.row);
+                m_sumFrom >= 0 ? sumOf(r.field, m_sumFrom, m_sumTo) : sumOf(r.field, 0, m_ctx.row);
             return it.format ? it.format(QVariant(s)) : Formats::general(s);
         }
         default:
@@ -523,20 +529,22 @@ private:
     }
 
     // The item's box in mm relative to its band, text and font resolved.
-    QRectF boxOf(const ReportItem &it, const QString &text, const QFont &f, double bandWidth) const
+    QRectF boxOf(const Resolved &item, const QString &text, double bandWidth) const
     {
+        const ReportItem &it = *item.item;
         QRectF r = it.rect;
         if (it.alignToBand) {
             r.setLeft(0);
             r.setWidth(bandWidth);
         }
-        if (isText(it)) {
+        if (item.text) {
             if (it.autoSize)
-                r.setWidth(it.kind == ReportItem::Kind::Label ? madeFont(it).labelWidth : textWidthMm(text, f));
+                r.setWidth(it.kind == ReportItem::Kind::Label ? item.labelWidth
+                                                              : textWidthMm(text, item.font));
             if (r.height() <= 0)
-                r.setHeight(madeFont(it).lineHeight);
+                r.setHeight(item.lineHeight);
             if (it.grow)
-                r.setHeight(std::max(r.height(), textHeightMm(text, f, r.width(), true)));
+                r.setHeight(std::max(r.height(), textHeightMm(text, item.font, r.width(), true)));
         }
         return r;
     }
@@ -544,12 +552,10 @@ private:
     double bandHeight(const ReportBand &b, double width)
     {
         double h = b.rowHeight ? b.rowHeight(m_ctx) : b.height;
-        for (const ReportItem &it : b.items) {
-            if (!it.visible || !it.grow || !isText(it))
+        for (const Resolved &r : itemsOf(b)) {
+            if (!r.item->grow || !r.text)
                 continue;
-            const QString text = textOf(it);
-            const QRectF r = boxOf(it, text, fontOf(it), width);
-            h = std::max(h, r.bottom());
+            h = std::max(h, boxOf(r, textOf(r), width).bottom());
         }
         return h;
     }
@@ -564,13 +570,14 @@ private:
         m_doc.pages.back().lines.push_back(l);
     }
 
-    void emitText(const ReportItem &it, const QString &text, const QRectF &rect, Kind band, int row)
+    void emitText(const Resolved &r, QString text, const QRectF &rect, Kind band, int row)
     {
-        ReportText t;
-        t.text = text;
+        const ReportItem &it = *r.item;
+        ReportText &t = m_doc.pages.back().texts.emplace_back();
+        t.text = std::move(text);
         t.rect = rect;
-        t.family = familyOf(it);
-        t.size = fontOf(it).pointSizeF();
+        t.family = r.family;
+        t.size = r.font.pointSizeF();
         t.bold = it.font.bold;
         t.italic = it.font.italic;
         t.underline = it.font.underline;
@@ -579,7 +586,6 @@ private:
         t.wordWrap = it.wordWrap || it.grow;
         t.band = band;
         t.row = (band == Kind::PageHeader || band == Kind::PageFooter || band == Kind::Summary) ? -1 : row;
-        m_doc.pages.back().texts.push_back(std::move(t));
     }
 
     // Emits the band's items at (x, y); without whole, its growing texts and
@@ -587,16 +593,15 @@ private:
     void emitBand(const ReportBand &b, double x, double y, double width, double height, bool whole = true)
     {
         ReportPage &page = m_doc.pages.back();
-        for (const ReportItem &it : b.items) {
-            if (!it.visible)
-                continue;
+        for (const Resolved &r : itemsOf(b)) {
+            const ReportItem &it = *r.item;
             using K = ReportItem::Kind;
-            if (isText(it)) {
-                const QFont f = fontOf(it);
-                const QString text = textOf(it);
+            if (r.text) {
+                QString text = textOf(r);
                 if (!whole && it.grow && !text.isEmpty())
                     continue;
-                emitText(it, text, boxOf(it, text, f, width).translated(x, y), b.kind, m_ctx.row);
+                const QRectF box = boxOf(r, text, width).translated(x, y);
+                emitText(r, std::move(text), box, b.kind, m_ctx.row);
             } else if (it.kind == K::Rule) {
                 const double w = it.alignToBand ? width : it.rect.width();
                 const double left = it.alignToBand ? 0 : it.rect.left();
@@ -649,7 +654,7 @@ private:
     int m_column = 0;
     double m_lineTop = 0;
     double m_lineHeight = 0;
-    mutable std::unordered_map<const ReportItem *, MadeFont> m_fonts;
+    std::unordered_map<const ReportBand *, std::vector<Resolved>> m_items;
 };
 
 } // namespace

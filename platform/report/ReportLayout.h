@@ -7,19 +7,21 @@
 #include <QLineF>
 #include <QStringList>
 
+// A report holds one of these for every text of every page: the members are
+// ordered so that it takes no padding.
 struct ReportText {
     QRectF rect; // mm on the paper; the text is clipped at it
     QString text;
     QString family;
-    double size = 10; // points
+    double size = 10;                // points
+    QColor colour = QColor(0, 0, 0); // black, made inline
+    Qt::Alignment alignment = Qt::AlignLeft;
+    ReportBand::Kind band = ReportBand::Kind::Detail; // the band that printed it
+    int row = -1;                                     // the data row it belongs to, -1 when none
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor colour = Qt::black;
-    Qt::Alignment alignment = Qt::AlignLeft;
     bool wordWrap = false;
-    ReportBand::Kind band = ReportBand::Kind::Detail; // the band that printed it
-    int row = -1;                                     // the data row it belongs to, -1 when none
 
     QFont font() const; // the font at its point size
     int flags() const;  // the QPainter::drawText flags: alignment, top, word wrap

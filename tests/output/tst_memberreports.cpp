@@ -187,6 +187,7 @@ void TestMemberReports::serialNumber_data()
     QTest::newRow("42") << QVariant(42) << "00042";
     QTest::newRow("0") << QVariant(0) << "00000";
     QTest::newRow("six digits") << QVariant(123456) << "123456";
+    QTest::newRow("negative") << QVariant(-7) << "-00007";
     QTest::newRow("null") << QVariant() << "";
 }
 
