@@ -19,12 +19,6 @@
 
 namespace {
 
-QByteArray content(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestSql : public QObject {
@@ -137,7 +131,8 @@ private slots:
         m_w->editor()->setText("-- Ifjúsági és őszi típusok\nSELECT * FROM tipus;\n");
         FileDialogHook::expect(file);
         m_w->findChild<QAction *>("aMent")->trigger();
-        QCOMPARE(content(file), QByteArray("-- Ifj\xfas\xe1gi \xe9s \xf5szi t\xedpusok\r\nSELECT * FROM tipus;\r\n"));
+        QCOMPARE(fileBytes(file),
+                 QByteArray("-- Ifj\xfas\xe1gi \xe9s \xf5szi t\xedpusok\r\nSELECT * FROM tipus;\r\n"));
         QCOMPARE(FileDialogHook::asked()[0].caption, QString("SQL mentése"));
         QCOMPARE(FileDialogHook::asked()[0].start, folders().program + "/SQL");
 

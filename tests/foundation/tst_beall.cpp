@@ -1,5 +1,6 @@
 #include "foundation/Beall.h"
 #include "foundation/IniFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,7 @@ class tst_Beall : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     Folders m_folders;
 
-    QByteArray settingsBytes() const
-    {
-        QFile f(m_folders.settingsFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray settingsBytes() const { return fileBytes(m_folders.settingsFile); }
     void writeSettings(const QByteArray &bytes) const
     {
         QFile f(m_folders.settingsFile);

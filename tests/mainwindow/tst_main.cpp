@@ -443,10 +443,6 @@ void TestMain::photoReplacedNeverLost()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    const auto content = [](const QString &file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
     write(target, "regi kep");
     write(m_folder->root() + "/uj.jpg", "uj kep");
     QVERIFY(QDir(m_folder->root()).mkdir("mappa"));
@@ -458,7 +454,7 @@ void TestMain::photoReplacedNeverLost()
         QVERIFY(e.message().startsWith("A kép nem másolható: "));
     }
     QCOMPARE(thrown, !replaced);
-    QCOMPARE(content(target), QByteArray(replaced ? "uj kep" : "regi kep"));
+    QCOMPARE(fileBytes(target), QByteArray(replaced ? "uj kep" : "regi kep"));
     QCOMPARE(QDir(folders().pictures()).entryList(QDir::Files), QStringList({"00002.jpg"})); // nothing left beside it
 }
 

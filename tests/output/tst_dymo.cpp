@@ -18,12 +18,6 @@
 
 namespace {
 
-QByteArray content(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeFile(const QString &file, const QByteArray &bytes)
 {
     QFile f(file);
@@ -99,7 +93,7 @@ private slots:
             w->findChild<QPushButton *>("Button1")->click();
         });
         const QString bat = folders().dataRoot + "/DymoUgyf.bat";
-        QCOMPARE(content(bat),
+        QCOMPARE(fileBytes(bat),
                  DymoParancs("LabelWriter 450", lwl, {"Pál Ödön", "1011", QString(), "Fő utca 1."}) + "\r\n");
         QCOMPARE(DocumentHook::started(), QStringList{bat});
         QVERIFY(MessageBoxHook::shown().isEmpty());

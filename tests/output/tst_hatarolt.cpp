@@ -22,12 +22,6 @@
 
 namespace {
 
-QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void check(QDialog &d, const char *name, bool on)
 {
     d.findChild<QAbstractButton *>(name)->setChecked(on);

@@ -5,6 +5,7 @@
 // no file and keeps the previous one.
 #include "foundation/Error.h"
 #include "platform/io/Spreadsheet.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDate>
 #include <QDir>
@@ -511,11 +512,8 @@ void TestSpreadsheet::failedRowsKeepPreviousFile()
     QFETCH(Format, format);
     const QString path = m_dir->filePath("regi" + suffix(format));
     Spreadsheet::write(path, format, {"n"}, rowsFrom({{1}}));
-    const QByteArray before = [&] {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    QVERIFY(!before.isEmpty());
+    QVERIFY(QFileInfo(path).size() > 0);
+    const QByteArray before = fileBytes(path);
 
     // The data source fails in the middle of the rows.
     int row = 0;
@@ -526,9 +524,7 @@ void TestSpreadsheet::failedRowsKeepPreviousFile()
                                  values = {row};
                                  return true;
                              }));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), before);
+    QCOMPARE(fileBytes(path), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"regi" + suffix(format)});
     QCOMPARE(QDir(m_tmp->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

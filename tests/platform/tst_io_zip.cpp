@@ -3,6 +3,7 @@
 // failure never leaves a half archive or touches the previous one.
 #include "foundation/Error.h"
 #include "platform/io/Zip.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList entries(const QString &archive)
@@ -120,7 +115,7 @@ void TestZip::fastDeflateWithoutZip64()
     // Levels 1 and 2 are marked as the "fast" sub-type in the general purpose flags.
     QCOMPARE(info.count(QRegularExpression("compression sub-type \\(deflation\\):\\s+fast")), 2);
     QVERIFY(!info.contains("4.5")); // the version ZIP64 needs to extract
-    const QByteArray bytes = readFile(path("a.zip"));
+    const QByteArray bytes = fileBytes(path("a.zip"));
     QVERIFY(!bytes.contains(QByteArray("PK\x06\x06", 4))); // ZIP64 end of central directory
     QVERIFY(!bytes.contains(QByteArray("PK\x06\x07", 4))); // and its locator
     QVERIFY(bytes.size() < 2000);                          // compressed at all
@@ -157,7 +152,7 @@ void TestZip::failureKeepsPreviousArchive()
         old.commit();
     }
     QFile::remove(path("out/old.txt"));
-    const QByteArray before = readFile(path("out/a.zip"));
+    const QByteArray before = fileBytes(path("out/a.zip"));
 
     writeFile(path("src/keep.txt"), "keep");
     writeFile(path("src/gone.txt"), QByteArray(10000, 'g'));
@@ -170,7 +165,7 @@ void TestZip::failureKeepsPreviousArchive()
             QVERIFY_THROWS_EXCEPTION(VornError, zip.commit());
         }
     }
-    QCOMPARE(readFile(path("out/a.zip")), before);
+    QCOMPARE(fileBytes(path("out/a.zip")), before);
     QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.zip"});
 }
 
@@ -200,7 +195,7 @@ void TestZip::unwritableTargetThrows()
         QVERIFY2(e.message().startsWith(QDir::toNativeSeparators(target) + ": "), qPrintable(e.message()));
         QVERIFY(e.message().size() > target.size() + 2); // the cause follows
     }
-    QCOMPARE(readFile(path("fajl")), QByteArray("x"));
+    QCOMPARE(fileBytes(path("fajl")), QByteArray("x"));
 }
 
 QTEST_GUILESS_MAIN(TestZip)

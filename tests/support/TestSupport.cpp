@@ -30,6 +30,12 @@ TestDataFolder::~TestDataFolder()
     Db::close();
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 void typeText(QWidget *w, const QString &text)
 {
     for (const QChar c : text)

@@ -15,6 +15,10 @@ class QAbstractItemView;
 class QDialog;
 class QWidget;
 
+// The bytes of a file; the text "<missing>" when it cannot be read, so that a
+// missing file never passes for an empty one.
+QByteArray fileBytes(const QString &path);
+
 // Types text into w one key event per character, as a user would; unlike
 // QTest::keyClicks it takes letters beyond Latin-1 (ő, ű).
 void typeText(QWidget *w, const QString &text);
