@@ -891,7 +891,10 @@ void benchSize(const QString &root, int members, int reps)
         std::vector<double> vorn, base;
         int rawRows = 0;
         MessageBoxHook::arm();
-        for (int i = 0; i < std::min(reps, 3); ++i) {
+        // The file writes of both sides move with the machine's other disk
+        // work: the delimited export takes every run; a spreadsheet takes seconds.
+        const int runs = format ? std::min(reps, 3) : reps;
+        for (int i = 0; i < runs; ++i) {
             DataSet fresh(nullptr, QString::fromLatin1(Connection));
             fresh.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
             fresh.open();
@@ -937,7 +940,7 @@ void benchSize(const QString &root, int members, int reps)
         grid.resize(800, 400);
         const QString file = root + QStringLiteral("/tagok.htm");
         std::vector<double> vorn, base;
-        for (int i = 0; i < std::min(reps, 3); ++i) {
+        for (int i = 0; i < reps; ++i) {
             t.restart();
             Grid2Html::writePage(file, Grid2Html::page(grid, {QStringLiteral("Teljes lista"), {}, {}, {}}));
             vorn.push_back(msSince(t));
@@ -963,7 +966,7 @@ void benchSize(const QString &root, int members, int reps)
             grown = residentMb() - before;
         });
         std::vector<double> vorn, base;
-        for (int i = 0; i < std::min(reps, 3); ++i) {
+        for (int i = 0; i < reps; ++i) {
             KimenetHook::expect(0);
             t.restart();
             UgyfelListaNyomtat(QString());
