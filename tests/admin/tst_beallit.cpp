@@ -52,37 +52,16 @@ void close(QDialog *d, Close how)
     }
 }
 
-QString nullText(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("null") : v.toString();
-}
-
 // Every beallit row as "vanbelep|m1|...|m6".
 QStringList beallitRows()
 {
-    QStringList rows;
-    Db::Statement st("SELECT vanbelep, m1, m2, m3, m4, m5, m6 FROM beallit ORDER BY beallit");
-    while (st.step()) {
-        QStringList f;
-        for (int i = 0; i < 7; ++i)
-            f << nullText(st.column(i));
-        rows << f.join('|');
-    }
-    return rows;
+    return storedRows("SELECT vanbelep, m1, m2, m3, m4, m5, m6 FROM beallit ORDER BY beallit");
 }
 
 QStringList tulajdonosRows()
 {
-    QStringList rows;
-    Db::Statement st("SELECT tulajdonos, telefon, mobil, fax, irsz, varos, cim, adoszam, bankszamlaszam "
-                     "FROM tulajdonos ORDER BY tulajdonos");
-    while (st.step()) {
-        QStringList f;
-        for (int i = 0; i < 9; ++i)
-            f << nullText(st.column(i));
-        rows << f.join('|');
-    }
-    return rows;
+    return storedRows("SELECT tulajdonos, telefon, mobil, fax, irsz, varos, cim, adoszam, bankszamlaszam "
+                      "FROM tulajdonos ORDER BY tulajdonos");
 }
 
 // The values the dialog may touch, the ones it must not touch included.

@@ -26,17 +26,10 @@ namespace {
 // The users as "code/name/password/admin/master" in key order.
 QStringList felhasznalok()
 {
-    QStringList rows;
-    Db::Statement st(
+    return storedRows(
         "SELECT felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt FROM felhasznalo "
-        "ORDER BY felhasznalo");
-    while (st.step()) {
-        QStringList f;
-        for (int i = 0; i < 5; ++i)
-            f << (st.column(i).isNull() ? "null" : st.column(i).toString());
-        rows << f.join('/');
-    }
-    return rows;
+        "ORDER BY felhasznalo",
+        {}, "null", u'/');
 }
 
 // Types text as the user would, replacing what the edit holds.

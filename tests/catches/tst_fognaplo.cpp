@@ -34,17 +34,9 @@ const QDate Ma = QDate::currentDate();
 // Every entry as "datum|halfaj|kg1|...|kg5|sajatviz", nulls empty, in key order.
 QStringList stored(int ugyfel = 1)
 {
-    Db::Statement st("SELECT datum, halfaj, kg1, kg2, kg3, kg4, kg5, sajatviz FROM fognaplo "
-                     "WHERE ugyfel = ? ORDER BY fognaplo");
-    st.bind(QVariantList{ugyfel});
-    QStringList rows;
-    while (st.step()) {
-        QStringList f;
-        for (int i = 0; i < 8; ++i)
-            f << st.column(i).toString();
-        rows << f.join('|');
-    }
-    return rows;
+    return storedRows("SELECT datum, halfaj, kg1, kg2, kg3, kg4, kg5, sajatviz FROM fognaplo "
+                      "WHERE ugyfel = ? ORDER BY fognaplo",
+                      {ugyfel}, "");
 }
 
 // The grid's text of a row, column by column.

@@ -33,15 +33,8 @@ const QDate Nap(2024, 6, 15);
 // Every catch as "ugyfel|datum|tol|ig|ponty|megjegyzes", in key order.
 QStringList stored()
 {
-    Db::Statement st("SELECT ugyfel, datum, tol, ig, ponty, megjegyzes FROM napifogas ORDER BY napifogas");
-    QStringList rows;
-    while (st.step()) {
-        QStringList f;
-        for (int i = 0; i < 6; ++i)
-            f << st.column(i).toString();
-        rows << f.join('|');
-    }
-    return rows;
+    return storedRows("SELECT ugyfel, datum, tol, ig, ponty, megjegyzes FROM napifogas ORDER BY napifogas",
+                      {}, "");
 }
 
 QStringList column(const Tfrm_NapiFogas &w, int c)

@@ -2,6 +2,7 @@
 
 #include "foundation/Folders.h"
 #include "platform/db/DataFolder.h"
+#include "platform/db/Database.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/ListWindow.h"
 
@@ -34,6 +35,21 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList storedRows(const QString &sql, const QVariantList &binds, const QString &nullText,
+                       QChar separator)
+{
+    Db::Statement st(sql);
+    st.bind(binds);
+    QStringList rows;
+    while (st.step()) {
+        QStringList values;
+        for (int i = 0; i < st.columnCount(); ++i)
+            values << (st.column(i).isNull() ? nullText : st.column(i).toString());
+        rows << values.join(separator);
+    }
+    return rows;
 }
 
 void typeText(QWidget *w, const QString &text)

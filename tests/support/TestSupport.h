@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,11 @@ class QWidget;
 // The bytes of a file; the text "<missing>" when it cannot be read, so that a
 // missing file never passes for an empty one.
 QByteArray fileBytes(const QString &path);
+
+// Every row sql gives (with binds), its values joined by separator and a null
+// shown as nullText: a table's rows as the tests compare them.
+QStringList storedRows(const QString &sql, const QVariantList &binds = {}, const QString &nullText = "null",
+                       QChar separator = u'|');
 
 // Types text into w one key event per character, as a user would; unlike
 // QTest::keyClicks it takes letters beyond Latin-1 (ő, ű).
