@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace Grid2Html {
@@ -57,12 +58,15 @@ struct Lines {
     }
 };
 
+// The characters a page writes as entities.
+constexpr bool htmlSpecial(char16_t c)
+{
+    return c == u'&' || c == u'<' || c == u'>' || c == u'"';
+}
+
 bool needsEscape(QByteArrayView utf8)
 {
-    for (const char c : utf8)
-        if (c == '&' || c == '<' || c == '>' || c == '"')
-            return true;
-    return false;
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return htmlSpecial(uchar(c)); });
 }
 
 // Numbers stand to the right, everything else to the left, as the fields
@@ -88,9 +92,7 @@ int percent(int width, int whole)
 
 QString escaped(const QString &text)
 {
-    const auto plain = [](char16_t c) {
-        return c != u'&' && c != u'<' && c != u'>' && c != u'"' && Kodlap::cp1250Code(QChar(c)) >= 0;
-    };
+    const auto plain = [](char16_t c) { return !htmlSpecial(c) && Kodlap::cp1250Code(QChar(c)) >= 0; };
     // Most texts need nothing: they are given back as they are.
     qsizetype i = 0;
     while (i < text.size() && plain(text[i].unicode()))
