@@ -59,6 +59,7 @@ extern "C" {
 #include <random>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -353,6 +354,16 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The process's user CPU time in ms. Beside the wall time of a file export it
+// shows the program's own work apart from the kernel's page-cache writes, which
+// both sides pay and which move by hundreds of ms with the machine's other disk work.
+double userCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec) * 1000 + double(u.ru_utime.tv_usec) / 1000;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -360,6 +371,11 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString cpuNote(const std::vector<double> &vorn, const std::vector<double> &base)
+{
+    return QStringLiteral("user CPU %1 / %2 ms").arg(median(vorn), 0, 'f', 1).arg(median(base), 0, 'f', 1);
 }
 
 struct Result {
@@ -888,7 +904,7 @@ void benchSize(const QString &root, int members, int reps)
         const QString file = root + QStringLiteral("/tagok.") + suffix;
         const QString rawFile = root + QStringLiteral("/raw.") + suffix;
         const auto format = Spreadsheet::formatOf(file);
-        std::vector<double> vorn, base;
+        std::vector<double> vorn, base, vornCpu, baseCpu;
         int rawRows = 0;
         MessageBoxHook::arm();
         // The file writes of both sides move with the machine's other disk
@@ -900,12 +916,16 @@ void benchSize(const QString &root, int members, int reps)
             fresh.open();
             // From "Export indítás" on: what the user waits for.
             Tfrm_Hatarolt dlg(fresh, file);
+            double cpu = userCpuMs();
             t.restart();
             dlg.exportStart();
             vorn.push_back(msSince(t));
+            vornCpu.push_back(userCpuMs() - cpu);
+            cpu = userCpuMs();
             t.restart();
             rawRows = format ? rawSheet(raw.get(), OpenSql, rawFile, *format) : rawCsv(raw.get(), OpenSql, rawFile);
             base.push_back(msSince(t));
+            baseCpu.push_back(userCpuMs() - cpu);
         }
         QString note;
         if (!format) {
@@ -914,7 +934,7 @@ void benchSize(const QString &root, int members, int reps)
             const int lines = lineCount(file);
             note = failed                 ? QStringLiteral("EXPORT FAILED")
                    : lines != rawRows + 1 ? QStringLiteral("LINES %1, ROWS %2").arg(lines).arg(rawRows)
-                                          : QString();
+                                          : cpuNote(vornCpu, baseCpu);
         } else {
             note = QFileInfo(file).size() > 0 ? QStringLiteral("%1 MB").arg(QFileInfo(file).size() / 1e6, 0, 'f', 1)
                                               : QStringLiteral("EXPORT FAILED");
@@ -939,19 +959,24 @@ void benchSize(const QString &root, int members, int reps)
         grid.setGridModel(&model);
         grid.resize(800, 400);
         const QString file = root + QStringLiteral("/tagok.htm");
-        std::vector<double> vorn, base;
+        std::vector<double> vorn, base, vornCpu, baseCpu;
         for (int i = 0; i < reps; ++i) {
+            double cpu = userCpuMs();
             t.restart();
             Grid2Html::writePage(file, Grid2Html::page(grid, {QStringLiteral("Teljes lista"), {}, {}, {}}));
             vorn.push_back(msSince(t));
+            vornCpu.push_back(userCpuMs() - cpu);
+            cpu = userCpuMs();
             t.restart();
             rawHtml(raw.get(),
                     "SELECT u.Ugyfel_nev, u.Sorszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
                     " t.Tipus_nev FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus ORDER BY u.Ugyfel_nev",
                     {180, 60, 40, 120, 180, 100}, 800, root + QStringLiteral("/raw.htm"));
             base.push_back(msSince(t));
+            baseCpu.push_back(userCpuMs() - cpu);
         }
-        report(QStringLiteral("HTML export of the member grid"), members, median(vorn), median(base), QString());
+        report(QStringLiteral("HTML export of the member grid"), members, median(vorn), median(base),
+               cpuNote(vornCpu, baseCpu));
     }
 
     // (j) the member list by name laid out into pages, as its preview gets it,
