@@ -273,11 +273,6 @@ Cp1250Lines page(const GridView &grid, const Page &page, const std::function<voi
     return out;
 }
 
-QStringList pageLines(const GridView &grid, const Page &page, const std::function<void(int)> &progress)
-{
-    return Grid2Html::page(grid, page, progress).lines();
-}
-
 void writePage(const QString &fileName, const Cp1250Lines &page)
 {
     const QString folder = QFileInfo(fileName).absolutePath();

@@ -28,8 +28,6 @@ struct Page {
 // code. progress gets the number of the record at every tenth record.
 // Throws VornError when the group field is not in the data set.
 Cp1250Lines page(const GridView &grid, const Page &page, const std::function<void(int)> &progress = {});
-// The same page's lines as text, without line ends.
-QStringList pageLines(const GridView &grid, const Page &page, const std::function<void(int)> &progress = {});
 
 // Writes the page, creating the folder when missing; a failure leaves no
 // file behind and throws VornError.

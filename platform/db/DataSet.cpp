@@ -514,12 +514,28 @@ const std::vector<QVariant> &DataSet::rowValues(int row) const
     return r.values;
 }
 
-void DataSet::putKey(Row &r, std::string &keys, QByteArrayView key, bool isNull) const
+void DataSet::putKey(Row &r, std::string &keys, sqlite3_stmt *st, int column) const
 {
     r.keyAt = quint32(keys.size());
-    r.keyLength = isNull ? -1 : qint32(key.size());
-    if (!isNull)
-        keys.append(key.data(), key.size());
+    r.keyLength = -1;
+    const int kind = sqlite3_column_type(st, column);
+    if (kind == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_column_int64(st, column);
+        keys.append(reinterpret_cast<const char *>(&n), sizeof n);
+        r.keyLength = qint32(sizeof n);
+    } else if (kind != SQLITE_NULL) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
+        r.keyLength = sqlite3_column_bytes(st, column);
+        keys.append(text, size_t(r.keyLength));
+    }
+}
+
+void DataSet::rowsChanged(int current)
+{
+    m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+    m_bof = m_eof = m_rows.empty();
+    emit dataReset();
+    emit currentChanged();
 }
 
 QString DataSet::keyText(const Row &r) const
@@ -552,12 +568,14 @@ bool DataSet::placeWritten(qint64 rowid)
     if (m_keyField < 0)
         return false;
     std::vector<QVariant> values;
-    bool shown = readRow(rowid, values);
-    if (shown && !m_filterSql.isEmpty())
-        shown = !Db::scalar("SELECT 1 FROM " + quoted(m_table->name) + " t WHERE t.rowid = ? AND (" +
-                                m_filterSql + ")",
-                            QVariantList{rowid} + m_filterBinds, m_connection)
-                     .isNull();
+    // Its key as the list's read gives it, when it passes the filter.
+    Db::Statement key("SELECT t." + quoted(m_orderFields[0]) + " FROM " + quoted(m_table->name) +
+                          " t WHERE " + (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") +
+                          "t.rowid = ?",
+                      m_connection);
+    bindInOrder(key, m_filterBinds);
+    key.bindAt(int(m_filterBinds.size()) + 1, rowid);
+    const bool shown = readRow(rowid, values) && key.step();
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -567,14 +585,7 @@ bool DataSet::placeWritten(qint64 rowid)
             m_rows.erase(m_rows.begin() + index);
     } else {
         Row r{rowid, std::move(values)};
-        const QVariant key = r.values[size_t(m_keyField)];
-        const qint64 n = key.toLongLong();
-        const QByteArray text = key.toString().toUtf8();
-        putKey(r, m_keys,
-               m_columns[size_t(m_keyField)].isText()
-                   ? QByteArrayView(text)
-                   : QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n),
-               key.isNull());
+        putKey(r, m_keys, key.raw(), 0);
         const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
         if (index < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
@@ -595,10 +606,7 @@ bool DataSet::placeWritten(qint64 rowid)
             }
         }
     }
-    m_current = m_rows.empty() ? -1 : std::clamp(index, 0, int(m_rows.size()) - 1);
-    m_bof = m_eof = m_rows.empty();
-    emit dataReset();
-    emit currentChanged();
+    rowsChanged(index);
     return true;
 }
 
@@ -620,16 +628,8 @@ void DataSet::load(qint64 keepRowid)
         keys.reserve(m_keys.size());
         while (st.step()) {
             Row r{sqlite3_column_int64(raw, 0), {}};
-            if (m_keyField >= 0) {
-                const int kind = sqlite3_column_type(raw, 1);
-                if (kind == SQLITE_INTEGER) {
-                    const qint64 n = sqlite3_column_int64(raw, 1);
-                    putKey(r, keys, QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n), false);
-                } else {
-                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, 1));
-                    putKey(r, keys, QByteArrayView(text, sqlite3_column_bytes(raw, 1)), kind == SQLITE_NULL);
-                }
-            }
+            if (m_keyField >= 0)
+                putKey(r, keys, raw, 1);
             rows.push_back(std::move(r));
         }
         m_keys = std::move(keys);
@@ -1185,10 +1185,7 @@ void DataSet::remove()
     }
     // The others keep their places: the list needs no reading again.
     m_rows.erase(m_rows.begin() + at);
-    m_current = m_rows.empty() ? -1 : std::min(at, int(m_rows.size()) - 1);
-    m_bof = m_eof = m_rows.empty();
-    emit dataReset();
-    emit currentChanged();
+    rowsChanged(at);
     notifyWritten();
 }
 

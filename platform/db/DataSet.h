@@ -184,10 +184,14 @@ private:
         qint32 keyLength = -1;
         quint32 keyAt = 0;
     };
-    void putKey(Row &r, std::string &keys, QByteArrayView key, bool isNull) const;
+    // Keeps the key of r from a column of a statement in keys.
+    void putKey(Row &r, std::string &keys, sqlite3_stmt *st, int column) const;
     bool keyLess(const Row &a, const Row &b) const;
     QString keyText(const Row &r) const;
     bool placeWritten(qint64 rowid);
+    // After the list changed in place: the current row at current (within the
+    // list) and the views told.
+    void rowsChanged(int current);
     void load(qint64 keepRowid);
     bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
     bool postEdited();

@@ -86,7 +86,7 @@ private slots:
     void wholePageOfOneRow()
     {
         Fixture f({{"2026-05-01", 2.5, 0, "első"}}, {{"megjegyzes", "Megj.", 100}}, 400);
-        const QStringList lines = Grid2Html::pageLines(f.grid, {"Napi fogások", "Kiss", {}, {}});
+        const QStringList lines = Grid2Html::page(f.grid, {"Napi fogások", "Kiss", {}, {}}).lines();
         QStringList expected{
             "<html>", "", "<head>",
             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
@@ -142,7 +142,7 @@ private slots:
                   gridWidth);
         QStringList got;
         const QRegularExpression width("<td width=\"(\\d+)%\\\" bgcolor=\"#C0C0C0\">");
-        for (const QString &l : Grid2Html::pageLines(f.grid, {"T", {}, {}, {}})) {
+        for (const QString &l : Grid2Html::page(f.grid, {"T", {}, {}, {}}).lines()) {
             const auto m = width.match(l);
             if (m.hasMatch())
                 got << m.captured(1);
@@ -153,7 +153,7 @@ private slots:
     void emptyGridHasHeaderAndCountOnly()
     {
         Fixture f({}, {{"datum", "Dátum", 100}, {"ponty", "Ponty", 100}}, 400);
-        const QStringList lines = Grid2Html::pageLines(f.grid, {"T", {}, {}, {}});
+        const QStringList lines = Grid2Html::page(f.grid, {"T", {}, {}, {}}).lines();
         QCOMPARE(lines.count("  <tr>"), 1); // the header row; no data and no totals row
         QVERIFY(lines.contains("<p><font face=\"Verdana\" size=\"1\">Összesen 0 sor.</font></p>"));
     }
@@ -176,7 +176,7 @@ private slots:
                   {{"datum", "Dátum", 100}, {"ponty", "Ponty", 100}, {"amur", "Amur", 100}}, 400);
         Db::exec("UPDATE napifogas SET ponty = NULL WHERE datum = '2026-05-03'"); // null counts as 0
         f.ds.refresh();
-        const QStringList lines = Grid2Html::pageLines(f.grid, {"T", {}, sumList, {}});
+        const QStringList lines = Grid2Html::page(f.grid, {"T", {}, sumList, {}}).lines();
         const int last = int(lines.lastIndexOf("  <tr>"));
         QStringList got;
         const QRegularExpression cell("^    <td width=\"25%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>(?:<p align=\"right\">)?(.*)</strong></font></td>$");
@@ -195,7 +195,7 @@ private slots:
                     [](const QVariant &v) { return v.isNull() ? QString() : Formats::groupedFixed(v.toDouble(), 2); }},
                    {"amur", "Amur", 100}},
                   400);
-        const QStringList lines = Grid2Html::pageLines(f.grid, {"T", {}, "ponty;amur", {}});
+        const QStringList lines = Grid2Html::page(f.grid, {"T", {}, "ponty;amur", {}}).lines();
         const QStringList cells = dataCells(lines);
         QVERIFY(cells[0].endsWith(">1 234,25</font></td>"));
         const int last = int(lines.lastIndexOf("  <tr>"));
@@ -208,7 +208,7 @@ private slots:
         Fixture f({{"2026-05-01", 1, 0, "a"}, {"2026-05-01", 2, 0, "b"}, {"2026-05-02", 3, 0, "c"}},
                   {{"megjegyzes", "Megj.", 100}}, 400);
         QStringList groups;
-        for (const QString &l : Grid2Html::pageLines(f.grid, {"T", {}, {}, "datum"}))
+        for (const QString &l : Grid2Html::page(f.grid, {"T", {}, {}, "datum"}).lines())
             if (l.contains("colspan=\"11\" bgcolor=\"#EAEAEA\""))
                 groups << l;
         QCOMPARE(groups, (QStringList{
@@ -221,13 +221,13 @@ private slots:
     void unknownGroupFieldIsRefused()
     {
         Fixture f({{"2026-05-01", 1, 0, "a"}}, {{"ponty", "Ponty", 100}}, 400);
-        QVERIFY_THROWS_EXCEPTION(VornError, Grid2Html::pageLines(f.grid, {"T", {}, {}, "nincs"}));
+        QVERIFY_THROWS_EXCEPTION(VornError, Grid2Html::page(f.grid, {"T", {}, {}, "nincs"}).lines());
     }
 
     void textsAreEscaped()
     {
         Fixture f({{"2026-05-01", 1, 0, "<script>x&\"y\"</script>"}}, {{"megjegyzes", "<b>Megj.</b>", 100}}, 400);
-        const QStringList lines = Grid2Html::pageLines(f.grid, {"A & B", "Ж", {}, {}});
+        const QStringList lines = Grid2Html::page(f.grid, {"A & B", "Ж", {}, {}}).lines();
         QVERIFY(lines.contains("<title>A &amp; B</title>"));
         QVERIFY(lines.contains("<p><strong><font face=\"Verdana\" size=\"1\">&#1046;</font></strong></p>"));
         const QStringList cells = dataCells(lines);
@@ -239,9 +239,11 @@ private slots:
     void numbersStandRight()
     {
         Fixture f({{"2026-05-01", 1.5, 0, "a"}}, {{"ponty", "Ponty", 100}, {"megjegyzes", "M", 100}}, 400);
-        QCOMPARE(dataCells(Grid2Html::pageLines(f.grid, {"T", {}, {}, {}})),
-                 (QStringList{"    <td width=\"25%\"><font face=\"Verdana\" size=\"1\"><p align=\"right\">1,5</font></td>",
-                              "    <td width=\"25%\"><font face=\"Verdana\" size=\"1\">a</font></td>"}));
+        QCOMPARE(
+            dataCells(Grid2Html::page(f.grid, {"T", {}, {}, {}}).lines()),
+            (QStringList{
+                "    <td width=\"25%\"><font face=\"Verdana\" size=\"1\"><p align=\"right\">1,5</font></td>",
+                "    <td width=\"25%\"><font face=\"Verdana\" size=\"1\">a</font></td>"}));
     }
 
     void pageIsWrittenInCodePage1250()

@@ -287,7 +287,9 @@ private slots:
         GridView grid;
         grid.setGridModel(&model);
         grid.resize(800, 400);
-        QStringList lines = Grid2Html::pageLines(grid, {QStringLiteral("Teljes lista"), QStringLiteral("Ödön & <Tünde>"), sums, group});
+        QStringList lines = Grid2Html::page(grid, {QStringLiteral("Teljes lista"),
+                                                   QStringLiteral("Ödön & <Tünde>"), sums, group})
+                                .lines();
         static const QRegularExpression stamp(QStringLiteral("^<p><font face=\"Verdana\" size=\"1\">\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d</font></p>$"));
         QCOMPARE(lines.indexOf(stamp), lines.lastIndexOf(stamp));
         QVERIFY(lines.indexOf(stamp) > 0);
