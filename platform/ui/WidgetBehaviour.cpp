@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,12 +46,20 @@ QWidget *colouredWidget(QWidget *w)
 
 // The window's own Tab move, without the control's (a date edit would move
 // between its sections).
-void focusNextControl(QWidget *w)
+void focusNextControl(QWidget *w, bool forward = true)
 {
     struct Access : QWidget {
         using QWidget::focusNextPrevChild;
     };
-    (w->window()->*(&Access::focusNextPrevChild))(true);
+    (w->window()->*(&Access::focusNextPrevChild))(forward);
+}
+
+// The date picker a key reaches: the picker itself or the edit inside it.
+QDateTimeEdit *datePicker(QWidget *w)
+{
+    if (auto *d = qobject_cast<QDateTimeEdit *>(w))
+        return d;
+    return qobject_cast<QDateTimeEdit *>(w->parentWidget());
 }
 
 void sendKey(QWidget *to, Qt::Key key)
@@ -81,7 +90,8 @@ public:
             focusOut(w);
             break;
         case QEvent::KeyPress:
-            return enterAsTab(w, static_cast<QKeyEvent *>(event));
+            return datePickerKey(w, static_cast<QKeyEvent *>(event)) ||
+                   enterAsTab(w, static_cast<QKeyEvent *>(event));
         case QEvent::Wheel:
             return wheelAsArrow(static_cast<QWheelEvent *>(event));
         default:
@@ -116,6 +126,38 @@ private:
             return;
         target->setProperty(SavedPaletteProperty, QVariant());
         target->setPalette(saved.value<QPalette>());
+    }
+
+    // A date picker is one stop of the Tab chain, as every other control: Tab
+    // leaves it at once (Qt's own walks its sections first, so typing meant for
+    // the next field changed the date). Left and Right walk the sections instead,
+    // selecting each, so digits typed replace it.
+    static bool datePickerKey(QWidget *w, QKeyEvent *e)
+    {
+        QDateTimeEdit *picker = datePicker(w);
+        if (!picker || w != QApplication::focusWidget())
+            return false;
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (mods & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            focusNextControl(picker, e->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (mods != Qt::NoModifier)
+                return false;
+            const int i = picker->currentSectionIndex() + (e->key() == Qt::Key_Right ? 1 : -1);
+            if (i >= 0 && i < picker->sectionCount())
+                picker->setCurrentSectionIndex(i);
+            picker->setSelectedSection(picker->currentSection());
+            return true;
+        }
+        default:
+            return false;
+        }
     }
 
     static bool enterAsTab(QWidget *w, QKeyEvent *e)

@@ -4,7 +4,9 @@
 //
 // Every window: a mouse-wheel turn is one Up arrow key (turn away from the user)
 // or one Down arrow key (towards the user, or a zero turn) for the focus widget,
-// so grids move their current row by one.
+// so grids move their current row by one. A date picker is one stop of the Tab
+// chain (Tab and Shift+Tab leave it at once); Left and Right select its
+// previous or next section, which typed digits replace.
 //
 // Dialogs that call enableDialogBehaviour:
 // - the focused line edit, date or spin box, memo and drop-down list gets the background

@@ -41,7 +41,7 @@ QString fokusz()
 }
 
 // Names of the controls Tab visits from the focused one until the focus comes
-// back to it; a date picker that steps through its sections counts once.
+// back to it, one for each press: every control, a date picker too, is one stop.
 QStringList tabKor()
 {
     const QString start = fokusz();
@@ -51,8 +51,7 @@ QStringList tabKor()
         const QString now = fokusz();
         if (now == start)
             return visited;
-        if (now != visited.last())
-            visited << now;
+        visited << now;
     }
     return visited << "(no way back)";
 }

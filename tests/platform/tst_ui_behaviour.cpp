@@ -112,6 +112,97 @@ private slots:
         QCOMPARE(accepted.count(), 0); // the default button was not pressed
     }
 
+    // A date picker is one stop of the Tab and Enter chain: the keys that leave
+    // it leave at once, its sections are walked with Left and Right, digits fill
+    // the selected section, and Up and Down change it only while it has the focus.
+    // Keys go to the focus widget, as the user's do.
+    void datePickerKeys_data()
+    {
+        QTest::addColumn<QString>(
+            "keys"); // T Tab, B Shift+Tab, E Enter, L Left, R Right, U Up, D Down, digits
+        QTest::addColumn<QString>("focused"); // after the keys
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("memo");
+        const QDate start(2024, 5, 6); // the year section is selected
+        QTest::newRow("Tab leaves at once") << "T"
+                                            << "memo" << start << "";
+        QTest::newRow("Shift+Tab leaves at once") << "B"
+                                                  << "first" << start << "";
+        QTest::newRow("Enter leaves at once") << "E"
+                                              << "memo" << start << "";
+        QTest::newRow("typed after Tab goes to the next field") << "T12"
+                                                                << "memo" << start << "12";
+        QTest::newRow("Down after Tab is the next field's") << "TD"
+                                                            << "memo" << start << "";
+        QTest::newRow("Tab after walking the sections") << "RRT"
+                                                        << "memo" << start << "";
+        QTest::newRow("Up changes the year") << "U"
+                                             << "date" << QDate(2025, 5, 6) << "";
+        QTest::newRow("Right, then Up changes the month") << "RU"
+                                                          << "date" << QDate(2024, 6, 6) << "";
+        QTest::newRow("Right twice, then Down changes the day") << "RRD"
+                                                                << "date" << QDate(2024, 5, 5) << "";
+        QTest::newRow("Left goes back a section") << "RRLU"
+                                                  << "date" << QDate(2024, 6, 6) << "";
+        QTest::newRow("digits fill the selected section") << "R11"
+                                                          << "date" << QDate(2024, 11, 6) << "";
+        QTest::newRow("a full section passes on to the next") << "20231130"
+                                                              << "date" << QDate(2023, 11, 30) << "";
+        QTest::newRow("digits, then Tab") << "R09T7"
+                                          << "memo" << QDate(2024, 9, 6) << "7";
+    }
+    void datePickerKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, focused);
+        QFETCH(QDate, date);
+        QFETCH(QString, memo);
+        Dialog d(true);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.date->setDisplayFormat("yyyy. MM. dd.");
+        d.date->setDate(QDate(2024, 5, 6));
+        d.first->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget() == d.date ||
+                     QApplication::focusWidget()->parentWidget() == d.date,
+                 true);
+        for (const QChar c : keys) {
+            QWidget *to = QApplication::focusWidget();
+            switch (c.toLatin1()) {
+            case 'T':
+                QTest::keyClick(to, Qt::Key_Tab);
+                break;
+            case 'B':
+                QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case 'E':
+                QTest::keyClick(to, Qt::Key_Return);
+                break;
+            case 'L':
+                QTest::keyClick(to, Qt::Key_Left);
+                break;
+            case 'R':
+                QTest::keyClick(to, Qt::Key_Right);
+                break;
+            case 'U':
+                QTest::keyClick(to, Qt::Key_Up);
+                break;
+            case 'D':
+                QTest::keyClick(to, Qt::Key_Down);
+                break;
+            default:
+                QTest::keyClick(to, c.toLatin1());
+            }
+        }
+        QWidget *f = QApplication::focusWidget();
+        QWidget *expected = focused == "memo"    ? static_cast<QWidget *>(d.memo)
+                            : focused == "first" ? static_cast<QWidget *>(d.first)
+                                                 : static_cast<QWidget *>(d.date);
+        QCOMPARE(f == expected || (f && f->parentWidget() == expected), true);
+        QCOMPARE(d.date->date(), date);
+        QCOMPARE(d.memo->toPlainText(), memo);
+    }
+
     void enterInAMemoMakesANewLine()
     {
         Dialog d(true);
