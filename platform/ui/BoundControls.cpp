@@ -2,8 +2,8 @@
 
 #include "foundation/Formats.h"
 #include "platform/ui/FieldText.h"
-#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/MessageBoxes.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -137,7 +137,8 @@ bool BoundLineEdit::commit()
     QString error;
     const bool partlyFilled = !inputMask().isEmpty() && !typed.isEmpty() && !hasAcceptableInput();
     if (partlyFilled)
-        error = QLatin1Char('\'') + displayText() + QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
+        error = QLatin1Char('\'') + displayText() +
+                QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
     if (partlyFilled || !parseFieldText(type(), typed, v, error)) {
         QScopedValueRollback<bool> guard(m_refusing, true);
         HibaUzenet(error, window());
@@ -190,10 +191,22 @@ void BoundDateEdit::setDateValue(const QVariant &v)
 
 void BoundDateEdit::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier)
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && e->key() == Qt::Key_Delete) {
         setDate(minimumDate());
-    else
-        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    // An empty picker has no sections to type into: a digit, Up or Down first
+    // puts today in it, the first section selected, so the digits typed replace it.
+    const bool step = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down;
+    const bool digit = e->text().size() == 1 && e->text()[0].isDigit();
+    if (plain && date() == minimumDate() && (step || digit)) {
+        setDate(QDate::currentDate());
+        setSelectedSection(sectionAt(0));
+        if (step)
+            return;
+    }
+    QDateEdit::keyPressEvent(e);
 }
 
 // --- BoundMemo

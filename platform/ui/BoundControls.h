@@ -85,8 +85,9 @@ private:
 };
 
 // Date picker in the short date format. Null shows empty (the minimum date
-// stands for it); Delete makes the date null. Unbound, it is a picker whose
-// value a dialog copies in and out.
+// stands for it); Delete makes the date null, and a digit, Up or Down in an
+// empty picker starts from today. Unbound, it is a picker whose value a dialog
+// copies in and out.
 class BoundDateEdit : public QDateEdit {
     Q_OBJECT
 public:

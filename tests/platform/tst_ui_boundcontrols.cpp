@@ -315,6 +315,50 @@ private slots:
         QCOMPARE(m_members->state(), DataSet::State::Browse);
     }
 
+    // An empty date picker stays empty until a date is typed into it, and
+    // Delete empties it again.
+    void emptyDatePicker_data()
+    {
+        QTest::addColumn<int>("row");       // 0 has a date, 1 none
+        QTest::addColumn<QString>("typed"); // D Delete, U Up, digits; then the picker is left
+        QTest::addColumn<QVariant>("written");
+        QTest::newRow("passed through: stays empty") << 1 << "" << QVariant();
+        QTest::newRow("a date typed in") << 1 << "19800506" << QVariant(QDate(1980, 5, 6));
+        QTest::newRow("Up shows today") << 1 << "U" << QVariant(QDate::currentDate());
+        QTest::newRow("a date typed in after Up") << 1 << "U19800506" << QVariant(QDate(1980, 5, 6));
+        QTest::newRow("Delete empties") << 0 << "D" << QVariant();
+        QTest::newRow("emptied, then typed in") << 0 << "D20010203" << QVariant(QDate(2001, 2, 3));
+    }
+    void emptyDatePicker()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, written);
+        BoundDateEdit date;
+        date.bind(m_members.get(), "Dat_szul");
+        Window w(&date);
+        QVERIFY(QTest::qWaitForWindowActive(&w.top));
+        m_members->moveTo(row);
+        m_members->edit();
+        date.setFocus(Qt::TabFocusReason);
+        for (const QChar c : typed) {
+            QWidget *to = QApplication::focusWidget();
+            switch (c.toLatin1()) {
+            case 'D':
+                QTest::keyClick(to, Qt::Key_Delete);
+                break;
+            case 'U':
+                QTest::keyClick(to, Qt::Key_Up);
+                break;
+            default:
+                QTest::keyClick(to, c.toLatin1());
+            }
+        }
+        w.next.setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_members->value("Dat_szul"), written);
+        QCOMPARE(date.dateValue(), written);
+    }
+
     void memoWritesWhatIsTyped()
     {
         BoundMemo memo;
