@@ -542,8 +542,8 @@ void Tfrm_Main::UjUgyfel()
     m_ugyfel->setValue("Ugyfel", key);
     m_ugyfel->setValue("Sorszam", serial);
     m_ugyfel->setValue("Cim_varos", Beall().AlapVaros);
+    // The birth date stays empty until typed: a guessed one would make every age wrong.
     const QDate today = QDate::currentDate();
-    m_ugyfel->setValue("Dat_szul", today);
     m_ugyfel->setValue("Dat_tag", today);
     m_ugyfel->setValue("Dat_belep", today);
     m_ugyfel->setValue("Aktiv", "I");

@@ -138,6 +138,9 @@ void TestMain::newMemberStoresPresets()
     driveModal([this] { m_main->parancs("aUj")->trigger(); },
                [](QDialog *w) {
                    typeName(w, "Új Tag");
+                   // Nobody typed a birth date: the picker is empty, the other two show today.
+                   QCOMPARE(w->findChild<QDateEdit *>("Dat_szul")->text().trimmed(), QString());
+                   QCOMPARE(w->findChild<QDateEdit *>("Dat_tag")->date(), QDate::currentDate());
                    w->findChild<QPushButton *>("Button1")->click();
                });
     Db::Statement st("SELECT Ugyfel, Sorszam, Cim_varos, Dat_szul, Dat_tag, Dat_belep, Aktiv FROM ugyfel "
@@ -147,7 +150,7 @@ void TestMain::newMemberStoresPresets()
     QCOMPARE(st.column(0).toInt(), 6);
     QCOMPARE(st.column(1).toInt(), 121); // one above the highest, though lower numbers are free
     QCOMPARE(st.column(2).toString(), QString("Szeged"));
-    QCOMPARE(st.column(3).toString(), today);
+    QVERIFY(st.column(3).isNull());
     QCOMPARE(st.column(4).toString(), today);
     QCOMPARE(st.column(5).toString(), today);
     QCOMPARE(st.column(6).toString(), QString("I"));

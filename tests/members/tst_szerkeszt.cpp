@@ -80,6 +80,7 @@ private slots:
     void typeButton();
     void datesReachTheRowOnlyOnOk_data();
     void datesReachTheRowOnlyOnOk();
+    void nullDateStaysNull_data();
     void nullDateStaysNull();
     void leavingDate();
     void captionsFromTheSettings_data();
@@ -451,12 +452,25 @@ void TestSzerkeszt::datesReachTheRowOnlyOnOk()
     QCOMPARE(Db::scalar("SELECT Dat_szul FROM ugyfel").toString(), SzulDatum.toString(Qt::ISODate));
 }
 
+void TestSzerkeszt::nullDateStaysNull_data()
+{
+    QTest::addColumn<bool>("emptied"); // by Delete in the picker, else stored empty
+    QTest::newRow("stored empty") << false;
+    QTest::newRow("emptied with Delete") << true;
+}
+
 void TestSzerkeszt::nullDateStaysNull()
 {
+    QFETCH(bool, emptied);
     m_ugyfel->edit();
-    m_ugyfel->setValue("Dat_szul", QVariant());
+    if (!emptied)
+        m_ugyfel->setValue("Dat_szul", QVariant());
     open();
     auto *d = control<QDateEdit>("Dat_szul");
+    if (emptied) {
+        d->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    }
     QCOMPARE(d->text().trimmed(), QString());
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     QVERIFY(m_ugyfel->value("Dat_szul").isNull());
