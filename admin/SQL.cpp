@@ -12,6 +12,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlace.h"
 
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
@@ -173,10 +174,9 @@ void Tfrm_SQL::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    int left = x(), top = y(), w = width(), h = height();
+    int left = geometry().x(), top = geometry().y(), w = width(), h = height();
     AblakMeretBetolt(objectName(), left, top, w, h);
-    resize(w, h);
-    move(left, top);
+    placeWindow(this, QRect(left, top, w, h));
     MenuRajzolBeallit(this);
     applyProgramFontSize(DBGrid1);
     SynEdit1->setFocus();
@@ -184,7 +184,7 @@ void Tfrm_SQL::showEvent(QShowEvent *e)
 
 void Tfrm_SQL::done(int result)
 {
-    AblakMeretMent(objectName(), x(), y(), width(), height());
+    AblakMeretMent(objectName(), geometry().x(), geometry().y(), width(), height());
     eredmenyZar();
     QDialog::done(result);
 }

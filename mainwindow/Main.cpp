@@ -17,6 +17,7 @@
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
+#include "platform/ui/WindowPlace.h"
 
 #include <QAction>
 #include <QDir>
@@ -631,8 +632,7 @@ void Tfrm_Main::showPosition()
         // manager then keeps the frame and its caption on the screen.
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        move(b.Bal, b.Felul);
-        resize(b.Szeles, b.Magas);
+        placeWindow(this, QRect(b.Bal, b.Felul, b.Szeles, b.Magas));
     }
     applyProgramFontSize(this);
 }
@@ -655,7 +655,7 @@ void Tfrm_Main::showEvent(QShowEvent *e)
 
 void Tfrm_Main::closeEvent(QCloseEvent *e)
 {
-    runGuarded(this, [this] { BeallitasIr(Beall(), folders(), QRect(pos(), size())); });
+    runGuarded(this, [this] { BeallitasIr(Beall(), folders(), geometry()); });
     m_ugyfel->close();
     Db::close();
     QMainWindow::closeEvent(e);

@@ -180,7 +180,7 @@ void Tfrm_DymoUgyf::done(int result)
     ini.setValue(Szakasz, QStringLiteral("Printer"), ComboBox1->currentText());
     ini.setValue(Szakasz, QStringLiteral("UgyfFile"), Edit2->text());
     ini.save();
-    AblakMeretMent(objectName(), x(), y(), width(), height());
+    AblakMeretMent(objectName(), geometry().x(), geometry().y(), width(), height());
     QDialog::done(result);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowPlace.h"
 
 #include <QShowEvent>
 
@@ -29,10 +30,10 @@ EditDialog::EditDialog(const QString &windowName, QWidget *parent) : QDialog(par
 void EditDialog::showEvent(QShowEvent *e)
 {
     if (!e->spontaneous()) {
-        // Moved before QDialog centres it over its parent, so the stored place wins.
-        int left = x(), top = y();
+        // Placed before QDialog centres it over its parent, so the stored place wins.
+        int left = geometry().x(), top = geometry().y();
         AblakHelyBetolt(objectName(), left, top);
-        move(left, top);
+        placeWindow(this, QRect(left, top, width(), height()));
         applyProgramFontSize(this);
     }
     QDialog::showEvent(e);
@@ -47,7 +48,7 @@ void EditDialog::showEvent(QShowEvent *e)
 
 void EditDialog::done(int result)
 {
-    AblakHelyMent(objectName(), x(), y());
+    AblakHelyMent(objectName(), geometry().x(), geometry().y());
     QDialog::done(result);
 }
 

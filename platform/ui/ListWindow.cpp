@@ -8,6 +8,7 @@
 #include "platform/ui/MenuStyle.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
+#include "platform/ui/WindowPlace.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -277,15 +278,13 @@ void ListWindow::showEvent(QShowEvent *e)
         return;
     m_wasShown = true;
     if (!m_windowName.isEmpty()) {
-        // Left and Top are the frame's place, as stored on close.
-        int left = x(), top = y(), w = width(), h = height();
-        if (m_restoreSize) {
+        const QRect g = geometry();
+        int left = g.x(), top = g.y(), w = g.width(), h = g.height();
+        if (m_restoreSize)
             AblakMeretBetolt(m_windowName, left, top, w, h);
-            resize(w, h);
-        } else {
+        else
             AblakHelyBetolt(m_windowName, left, top);
-        }
-        move(left, top);
+        placeWindow(this, QRect(left, top, w, h));
     }
     applyProgramFontSize(this);
     // Every button of the toolbar stays reachable, whatever the font gives it.
@@ -324,6 +323,6 @@ void ListWindow::resizeEvent(QResizeEvent *e)
 void ListWindow::done(int result)
 {
     if (!m_windowName.isEmpty())
-        AblakMeretMent(m_windowName, x(), y(), width(), height());
+        AblakMeretMent(m_windowName, geometry().x(), geometry().y(), width(), height());
     QDialog::done(result);
 }

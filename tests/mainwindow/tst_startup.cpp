@@ -207,7 +207,7 @@ void TestStartup::placeAndFontWhenShown()
     QVERIFY(w.Inditas());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.pos(), QPoint(5, 5));
+    QCOMPARE(w.geometry().topLeft(), QPoint(5, 5));
     QCOMPARE(w.size(), QSize(640, 400));
     QCOMPARE(w.font().pointSize(), 14);
     w.close();
@@ -226,8 +226,7 @@ void TestStartup::shutDownWritesSettingsAndKeepsTheRest()
         QVERIFY(w.Inditas());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.move(25, 35);
-        w.resize(610, 420);
+        w.setGeometry(25, 35, 610, 420);
         w.close();
         QVERIFY(!Db::isOpen());
     }

@@ -8,6 +8,9 @@
 #include "foundation/Seged.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -80,7 +83,7 @@ private slots:
         QCOMPARE(d.objectName(), Name);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(d.pos(), expected);
+        QCOMPARE(d.geometry().topLeft(), expected);
         QCOMPARE(d.font().pointSize(), size);
         QCOMPARE(d.font().family(), QStringLiteral("Tahoma"));
         d.reject();
@@ -98,7 +101,7 @@ private slots:
         d.resize(200, 100);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(d.pos(), QPoint(20, 25));
+        QCOMPARE(d.geometry().topLeft(), QPoint(20, 25));
         d.reject();
     }
 
@@ -120,7 +123,7 @@ private slots:
         d.resize(200, 100);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.move(77, 88);
+        d.setGeometry(77, 88, 200, 100);
         closeDialog(d, how);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), result);
@@ -137,22 +140,62 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
-            QCOMPARE(d.pos(), QPoint(40, 50));
+            QCOMPARE(d.geometry().topLeft(), QPoint(40, 50));
             d.accept();
             QCOMPARE(storedPlace(Name), QPoint(40, 50));
         }
         // A place changed while open is the next show's place; a changed font size is taken too.
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.move(90, 60);
+        d.setGeometry(90, 60, 200, 100);
         d.reject();
         Beall().Betumeret = 10;
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(d.pos(), QPoint(90, 60));
+        QCOMPARE(d.geometry().topLeft(), QPoint(90, 60));
         QCOMPARE(d.font().pointSize(), 10);
         d.reject();
         QCOMPARE(storedPlace(Name), QPoint(90, 60));
+    }
+
+    // The stored place is the client area's, both ways: the frame, which the
+    // window manager adds only after the window is shown, never moves it.
+    void placeIsTheClientAreasBothWays()
+    {
+        AblakHelyMent(Name, 300, 300);
+        EditDialog d(Name);
+        d.resize(200, 100);
+        for (int i = 0; i < 3; ++i) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QCOMPARE(d.geometry().topLeft(), QPoint(300, 300));
+            d.reject();
+            QCOMPARE(storedPlace(Name), QPoint(300, 300));
+        }
+    }
+
+    // A stored place whose title bar would be off the screen comes back onto it.
+    void placeOffTheScreenComesBack_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("shown");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QTest::newRow("above") << QPoint(300, -60) << QPoint(300, screen.top() + title);
+        QTest::newRow("right") << QPoint(9000, 100) << QPoint(screen.right() + 1 - 200, 100);
+        QTest::newRow("below") << QPoint(100, 9000) << QPoint(100, screen.bottom() + 1 - 100);
+    }
+    void placeOffTheScreenComesBack()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, shown);
+        AblakHelyMent(Name, stored.x(), stored.y());
+        EditDialog d(Name);
+        d.resize(200, 100);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.geometry().topLeft(), shown);
+        d.reject();
     }
 
     void applyProgramFontSizeKeepsTheFamily_data()

@@ -442,7 +442,7 @@ private slots:
         Beall().SorrendSzin = 0x0000FF;
         m_w->setSortColumn(0);
         QVERIFY(showWindow());
-        QCOMPARE(m_w->pos(), QPoint(50, 60));
+        QCOMPARE(m_w->geometry().topLeft(), QPoint(50, 60));
         QCOMPARE(m_w->size(), QSize(441, 465)); // design size kept
         QCOMPARE(m_w->font().pointSize(), 10);
         QCOMPARE(m_w->grid()->font().pointSize(), 10);
@@ -457,8 +457,7 @@ private slots:
         QCOMPARE(m_w->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
         QCOMPARE(m_w->contextMenu()->style(), MenuStyle::instance()); // owner-drawn
 
-        m_w->move(70, 80);
-        m_w->resize(500, 400);
+        m_w->setGeometry(70, 80, 500, 400);
         m_w->aBezar()->trigger();
         const IniFile ini(folders().settingsFile);
         QCOMPARE(ini.intValue("frm_TorzsMe", "Left", 0), 70);
@@ -472,7 +471,7 @@ private slots:
         AblakMeretMent("frm_TorzsMe", 30, 40, 520, 300);
         m_w->setWindowName("frm_TorzsMe", true);
         QVERIFY(showWindow());
-        QCOMPARE(m_w->pos(), QPoint(30, 40));
+        QCOMPARE(m_w->geometry().topLeft(), QPoint(30, 40));
         QCOMPARE(m_w->size(), QSize(520, 300));
     }
 };
