@@ -86,7 +86,8 @@ void Tfrm_Megj::deleteRow()
 
 void Tfrm_Megj::Megnyit()
 {
-    DokumentumNyit(m_megj->isEmpty() ? QString() : m_megj->value("doknev").toString());
+    if (!m_megj->isEmpty())
+        DokumentumNyit(m_megj->value("doknev").toString());
 }
 
 Tfrm_Megj_Szerkeszt::Tfrm_Megj_Szerkeszt(DataSet *megj, const QString &nev, QWidget *parent)

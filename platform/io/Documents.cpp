@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -21,6 +23,31 @@ Hook &hook()
 {
     static Hook h;
     return h;
+}
+
+// Whether the desktop has a program for file's type or for a type it belongs
+// to (a CSV file is also text). Where the desktop's own list cannot be asked,
+// the opener's answer tells.
+bool vanHozzaProgram(const QString &file)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    for (const QString &name : QStringList{type.name()} + type.allAncestors()) {
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), name});
+        if (!query.waitForFinished(10000) || query.exitStatus() != QProcess::NormalExit)
+            return true;
+        if (!query.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+#else
+    Q_UNUSED(file)
+    return true;
+#endif
 }
 
 } // namespace
@@ -40,7 +67,9 @@ void DokumentumNyit(const QString &target)
     const QString file = url.isLocalFile() ? url.toLocalFile() : target;
     if (!QFileInfo(file).exists())
         throw VornError(QStringLiteral("A fájl nem található: %1").arg(QDir::toNativeSeparators(file)));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!vanHozzaProgram(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        throw VornError(QStringLiteral("A fájlt nem lehet megnyitni: nincs hozzá rendelt program."));
 }
 
 void ProgramIndit(const QString &program)

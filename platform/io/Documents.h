@@ -6,7 +6,8 @@
 // Opens target: a file, a web address ("https://...") or a "mailto:" address,
 // with the program the desktop associates with its type. A file is never run,
 // whatever its permissions: an attached path may name a script or a program.
-// Does not wait. A file that does not exist throws VornError naming it.
+// Does not wait. A file that does not exist throws VornError naming it; one
+// whose type has no program to open it throws VornError saying so.
 void DokumentumNyit(const QString &target);
 
 // Starts one of the installation's own programs, in the program folder, without

@@ -150,6 +150,16 @@ private slots:
         QVERIFY(DocumentHook::started().isEmpty());
     }
 
+    // As in the other list windows, a command on an empty list does nothing.
+    void openOnAnEmptyListDoesNothing()
+    {
+        while (!m_w->Tbl()->isEmpty())
+            m_w->Tbl()->remove();
+        m_w->findChild<QAction *>("aMegnyit")->trigger();
+        QVERIFY(DocumentHook::opened().isEmpty());
+        QVERIFY(MessageBoxHook::shown().isEmpty());
+    }
+
     void doubleClickDoesNothing()
     {
         QCOMPARE(driveModals([this] { doubleClickCell(m_w->grid(), 0); }, [](QDialog *d) { d->reject(); }), 0);

@@ -49,6 +49,33 @@ private slots:
                 QVERIFY(e.message().endsWith("/nincs/ilyen/irat.pdf"));
         }
     }
+
+    // A desktop that has no program for any type: the file is not handed on,
+    // and the message says why.
+    void fileWithoutAProgramIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("jegyzokonyv.vornproba");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x01\x02\x03", 3));
+        f.close();
+        const char *vars[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
+        QList<QByteArray> before;
+        for (const char *v : vars) {
+            before << qgetenv(v);
+            qputenv(v, dir.filePath("ures").toUtf8());
+        }
+        QString message;
+        try {
+            DokumentumNyit(file);
+        } catch (const VornError &e) {
+            message = e.message();
+        }
+        for (int i = 0; i < 4; ++i)
+            before[i].isEmpty() ? qunsetenv(vars[i]) : qputenv(vars[i], before[i]);
+        QCOMPARE(message, QString("A fájlt nem lehet megnyitni: nincs hozzá rendelt program."));
+    }
 };
 
 QTEST_MAIN(TestDocuments)
