@@ -108,7 +108,7 @@ Tfrm_Megjegyzes_Szerkeszt::Tfrm_Megjegyzes_Szerkeszt(DataSet *megj, const QStrin
     setFixedSize(521, 352);
     setFont(QFont(QStringLiteral("Tahoma")));
 
-    auto *eszkozok = new QToolBar(this);
+    auto *eszkozok = m_eszkozok = new QToolBar(this);
     eszkozok->setObjectName("toolBar");
     // Captions under the icons, so that every command fits the dialog's width.
     eszkozok->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -143,15 +143,20 @@ Tfrm_Megjegyzes_Szerkeszt::Tfrm_Megjegyzes_Szerkeszt(DataSet *megj, const QStrin
     auto *aElfogad = parancs(this, "aElfogad", QStringLiteral("Elfogad"), {});
     aElfogad->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     auto *aBezar = parancs(this, "aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    const std::pair<QAction *, QStyle::StandardPixmap> ikonok[] = {
-        {aDatumBeszur, QStyle::SP_FileDialogDetailedView}, {EditCut1, QStyle::SP_DialogDiscardButton},
-        {EditCopy1, QStyle::SP_FileDialogNewFolder},       {EditPaste1, QStyle::SP_DialogOpenButton},
-        {EditUndo1, QStyle::SP_ArrowBack},                  {aElfogad, QStyle::SP_DialogApplyButton},
-        {aBezar, QStyle::SP_DialogCloseButton}};
-    for (const auto &[a, ikon] : ikonok) {
+    // The desktop theme's edit icons; where it has none the caption stands alone.
+    const std::pair<QAction *, const char *> temaIkonok[] = {{EditCut1, "edit-cut"},
+                                                             {EditCopy1, "edit-copy"},
+                                                             {EditPaste1, "edit-paste"},
+                                                             {EditUndo1, "edit-undo"}};
+    for (const auto &[a, nev] : temaIkonok)
+        a->setIcon(QIcon::fromTheme(QLatin1String(nev)));
+    const std::pair<QAction *, QStyle::StandardPixmap> ikonok[] = {{aDatumBeszur, QStyle::SP_FileDialogDetailedView},
+                                                                  {aElfogad, QStyle::SP_DialogApplyButton},
+                                                                  {aBezar, QStyle::SP_DialogCloseButton}};
+    for (const auto &[a, ikon] : ikonok)
         a->setIcon(style()->standardIcon(ikon));
+    for (QAction *a : {aDatumBeszur, EditCut1, EditCopy1, EditPaste1, EditUndo1, aElfogad, aBezar})
         addAction(a);
-    }
     connect(aDatumBeszur, &QAction::triggered, this, guarded(this, &Tfrm_Megjegyzes_Szerkeszt::DatumBeszur));
     connect(EditCut1, &QAction::triggered, this, szerkesztoben(&QLineEdit::cut, &QPlainTextEdit::cut));
     connect(EditCopy1, &QAction::triggered, this, szerkesztoben(&QLineEdit::copy, &QPlainTextEdit::copy));
@@ -179,6 +184,20 @@ Tfrm_Megjegyzes_Szerkeszt::Tfrm_Megjegyzes_Szerkeszt(DataSet *megj, const QStrin
             [this, menu](const QPoint &p) { menu->popup(DBMemo1->mapToGlobal(p)); });
     enableDialogBehaviour(this);
     Date1->setFocus();
+}
+
+void Tfrm_Megjegyzes_Szerkeszt::firstShow()
+{
+    // The captions under the icons grow with the program font size: the tool
+    // bar takes their height, and the dialog grows by the same below it.
+    const int tobb = m_eszkozok->sizeHint().height() - m_eszkozok->height();
+    if (tobb <= 0)
+        return;
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != m_eszkozok && !w->isWindow())
+            w->move(w->x(), w->y() + tobb);
+    m_eszkozok->resize(m_eszkozok->width(), m_eszkozok->sizeHint().height());
+    setFixedSize(width(), height() + tobb);
 }
 
 bool Tfrm_Megjegyzes_Szerkeszt::szerkeszt()

@@ -27,6 +27,8 @@ private:
 
 // Edits the note row it is given in place, except the date: the picker's date
 // goes into the row when the dialog closes, whatever the result.
+class QToolBar;
+
 class Tfrm_Megjegyzes_Szerkeszt : public EditDialog {
     Q_OBJECT
 public:
@@ -38,8 +40,12 @@ public:
     // "-- yyyy.MM.dd hh:mm --" of now and selects what it inserted.
     void DatumBeszur();
 
+protected:
+    void firstShow() override;
+
 private:
     DataSet *m_megj;
+    QToolBar *m_eszkozok;
     BoundDateEdit *Date1;
     BoundMemo *DBMemo1;
 };

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -165,6 +167,45 @@ private slots:
                                QTest::keyClick(memo(d), Qt::Key_Return, Qt::ControlModifier);
                            }));
         QVERIFY(stored().contains("2026-02-03|idei|első sor\nmásodik sor\nharmadik"));
+    }
+
+    // The tool bar's captions are shown whole, at every program font size, and
+    // the editing commands carry the desktop's edit icons (or none), never a
+    // picture of something else.
+    void toolBarOfTheEditor_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("8") << 8;
+        QTest::newRow("10") << 10;
+    }
+    void toolBarOfTheEditor()
+    {
+        QFETCH(int, size);
+        Beall().Betumeret = size;
+        Tfrm_Megjegyzes w(1, "Kiss Péter");
+        w.Tbl()->open();
+        w.show();
+        QVERIFY(driveModal([&] { w.aSzerkeszt()->trigger(); },
+                           [&](QDialog *d) {
+                               auto *bar = d->findChild<QToolBar *>("toolBar");
+                               const QLabel *strip = d->findChild<QLabel *>("lblNev");
+                               QVERIFY(bar->geometry().bottom() < strip->geometry().top());
+                               QVERIFY(strip->geometry().bottom() < d->findChild<QWidget *>("Date1")->geometry().top());
+                               for (QToolButton *b : bar->findChildren<QToolButton *>()) {
+                                   if (!b->isVisible() || !b->defaultAction())
+                                       continue;
+                                   QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->text()));
+                                   QVERIFY(b->geometry().bottom() < bar->height());
+                               }
+                               const std::pair<const char *, const char *> icons[] = {
+                                   {"EditCut1", "edit-cut"}, {"EditCopy1", "edit-copy"},
+                                   {"EditPaste1", "edit-paste"}, {"EditUndo1", "edit-undo"}};
+                               for (const auto &[action, icon] : icons) {
+                                   const QIcon i = d->findChild<QAction *>(action)->icon();
+                                   QVERIFY2(i.isNull() || i.name() == icon, action);
+                               }
+                               d->reject();
+                           }));
     }
 
     void dateStampTwiceLeavesOne()
