@@ -87,6 +87,11 @@ QString general(double value)
     return QString::number(value, 'g', 15).replace(u'.', u',');
 }
 
+QString serial(const QVariant &value)
+{
+    return value.isNull() ? QString() : QStringLiteral("%1").arg(value.toInt(), 5, 10, QChar('0'));
+}
+
 QString grouped(qint64 value)
 {
     // The locale groups with a no-break space; the pattern asks for a blank.

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 namespace Formats {
 
@@ -30,6 +31,9 @@ QString grouped(qint64 value);
 // Fixed decimals, the integer digits grouped by threes with blanks: with two
 // decimals the pattern "### ### ##0.00", 1234.5 -> "1 234,50".
 QString groupedFixed(double value, int decimals);
+// A member's serial number as the lists show it: five digits with leading
+// zeros, 7 -> "00007"; null stays empty.
+QString serial(const QVariant &value);
 // Parses a number typed with a decimal comma (a point is accepted too).
 bool parseReal(const QString &text, double *value);
 // Parses a date typed as "yyyy. MM. dd.", "yyyy.MM.dd" or "yyyy-MM-dd".

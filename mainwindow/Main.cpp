@@ -5,6 +5,7 @@
 #include "admin/TorzsMe.h"
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
+#include "foundation/Formats.h"
 #include "foundation/Seged.h"
 #include "members/Szerkeszt.h"
 #include "platform/db/DataSet.h"
@@ -194,9 +195,6 @@ void Tfrm_Main::buildList()
     m_grid = new GridView(left);
     m_grid->setObjectName("grdUgyfel");
     m_model = new GridModel(m_ugyfel, this);
-    const auto sorszam = [](const QVariant &v) {
-        return v.isNull() ? QString() : QStringLiteral("%1").arg(v.toInt(), 5, 10, QChar('0'));
-    };
     // Row colours: the type's colour, replaced by grey for inactive members;
     // the selected row keeps the selection colours, with silver text when inactive.
     const auto inaktiv = [this](int row) {
@@ -216,7 +214,7 @@ void Tfrm_Main::buildList()
         return row == m_ugyfel->currentRow() ? InaktivKijelolt : Inaktiv;
     };
     m_model->setColumns({
-        {"Sorszam", QStringLiteral("sorszám"), 0, Qt::AlignCenter, sorszam, hatter, betu},
+        {"Sorszam", QStringLiteral("sorszám"), 0, Qt::AlignCenter, Formats::serial, hatter, betu},
         {"Ugyfel_nev", QStringLiteral("egyesületi tag"), 0, Qt::AlignLeft | Qt::AlignVCenter, {}, hatter, betu},
         {"Horgigszam", QStringLiteral("állami horg.ig"), 0, Qt::AlignLeft | Qt::AlignVCenter, {}, hatter, betu},
     });
@@ -304,8 +302,7 @@ QWidget *Tfrm_Main::buildDetail()
     };
     const auto caption = [panel](const QString &text) { return new QLabel(text, panel); };
     auto *sorszam = value("Sorszam");
-    sorszam->setDisplayFormat(
-        [](const QVariant &v) { return v.isNull() ? QString() : QStringLiteral("%1").arg(v.toInt(), 5, 10, QChar('0')); });
+    sorszam->setDisplayFormat(Formats::serial);
     line(caption(QStringLiteral("sorszám")), {sorszam});
     line(caption(QStringLiteral("aktív?")), {value("aktiv_nev")});
     line(caption(QStringLiteral("típus")), {value("tipus_nev")});

@@ -1,5 +1,6 @@
 #include "members/Keres.h"
 
+#include "foundation/Formats.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/EditDialog.h"
@@ -81,7 +82,7 @@ Tfrm_Keres::Tfrm_Keres(QWidget *parent) : QDialog(parent), m_query(new DataSet(t
     DBGrid1->setGeometry(0, 0, 349, 212);
     auto *model = new GridModel(m_query, this);
     model->setColumns({{"Ugyfel_nev", QStringLiteral("tag"), 140},
-                       {"Sorszam", QStringLiteral("sorszám"), 65},
+                       {"Sorszam", QStringLiteral("sorszám"), 65, Qt::AlignLeft | Qt::AlignVCenter, Formats::serial},
                        {"Horgigszam", QStringLiteral("horgig.szám"), 106}});
     DBGrid1->setGridModel(model);
     DBGrid1->horizontalHeader()->setSectionsClickable(false);

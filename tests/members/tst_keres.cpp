@@ -123,6 +123,20 @@ private slots:
         QCOMPARE(lapok->currentIndex(), 0);
     }
 
+    // The serial number reads as in the member list: five digits.
+    void serialAsInTheMemberList()
+    {
+        Db::exec("UPDATE ugyfel SET Sorszam = 7 WHERE Ugyfel = 2");
+        QVERIFY(driveModal([&] { ReszletesKereses(); },
+                           [&](QDialog *d) {
+                               QTest::keyClicks(d->findChild<QLineEdit *>("Edit1"), "anna");
+                               QTest::keyClick(d->findChild<QLineEdit *>("Edit1"), Qt::Key_Return);
+                               auto *grid = d->findChild<QAbstractItemView *>("DBGrid1");
+                               QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("00007"));
+                               d->reject();
+                           }));
+    }
+
     void result_data()
     {
         QTest::addColumn<Close>("how");
