@@ -324,7 +324,7 @@ private slots:
         d.show();
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        QCOMPARE(d.pos(), QPoint(30, 40));
+        QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
         QCOMPARE(d.size(), QSize(436, 340));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit2"));
         QVERIFY(d.isVisible());
         d.findChild<QPushButton *>("Button1")->setFocus();
-        d.move(60, 70);
+        d.setGeometry(QRect(QPoint(60, 70), d.size()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const IniFile ini(folders().settingsFile);

@@ -416,7 +416,7 @@ private slots:
                            [&](QDialog *dlg) {
                                auto *d = qobject_cast<Tfrm_TorzsMe_Szerkeszt *>(dlg);
                                QVERIFY(d);
-                               at = d->pos();
+                               at = d->geometry().topLeft();
                                pointSize = d->font().pointSize();
                                client = d->size();
                                auto *edit = d->findChild<QLineEdit *>("DBEdit1");
@@ -426,7 +426,7 @@ private slots:
                                order << QApplication::focusWidget()->objectName();
                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                                order << QApplication::focusWidget()->objectName();
-                               d->move(55, 66);
+                               d->setGeometry(QRect(QPoint(55, 66), d->size()));
                                QTest::keyClick(QApplication::focusWidget(),
                                                Qt::Key_Return); // Enter presses Mégsem
                            }));

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(gridNames(w.get()), m_names);
         QVERIFY(!w->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>().isValid());
         QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("5: 1"));
-        QCOMPARE(w->pos(), QPoint(50, 60));
+        QCOMPARE(w->geometry().topLeft(), QPoint(50, 60));
         QCOMPARE(w->size(), QSize(449, 383)); // only the place is restored
     }
 
@@ -306,14 +306,14 @@ private slots:
         QStringList focusPath;
         QVERIFY(driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_F2); },
                            [&](QDialog *dlg) {
-                               shownAt = dlg->pos();
+                               shownAt = dlg->geometry().topLeft();
                                fontSize = dlg->font().pointSize();
                                QTest::keyClick(QApplication::focusWidget(),
                                                Qt::Key_Return); // Enter moves on, as Tab does
                                focusPath << QApplication::focusWidget()->objectName();
                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                                focusPath << QApplication::focusWidget()->objectName();
-                               dlg->move(70, 90);
+                               dlg->setGeometry(QRect(QPoint(70, 90), dlg->size()));
                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses Mégsem
                            }));
         QCOMPARE(shownAt, QPoint(40, 30));

@@ -107,7 +107,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Tag választás"));
         QCOMPARE(w->findChild<QLabel *>("lblCim")->text(), QStringLiteral("Tag választás  "));
-        QCOMPARE(w->pos(), QPoint(50, 60));
+        QCOMPARE(w->geometry().topLeft(), QPoint(50, 60));
         QCOMPARE(w->size(), QSize(478, 456)); // only the place is restored
         QCOMPARE(w->searchBox()->width(), 145);
         QCOMPARE(QApplication::focusWidget(), w->searchBox());

@@ -576,7 +576,7 @@ void TestSzerkeszt::fontAndPosition()
     Beall().Betumeret = 12;
     AblakHelyMent("frm_Szerkeszt", 123, 77);
     open();
-    QCOMPARE(m_dlg->pos(), QPoint(123, 77));
+    QCOMPARE(m_dlg->geometry().topLeft(), QPoint(123, 77));
     QCOMPARE(m_dlg->font().pointSize(), 12);
     QCOMPARE(edit("DBEdit5")->font().pointSize(), 12);
     // The large bold edits and the memo keep their own fonts.
@@ -584,7 +584,7 @@ void TestSzerkeszt::fontAndPosition()
     QCOMPARE(nagy.pixelSize(), 15);
     QVERIFY(nagy.bold());
     QCOMPARE(control<QPlainTextEdit>("DBMemo1")->font().pixelSize(), 12);
-    m_dlg->move(200, 150);
+    m_dlg->setGeometry(QRect(QPoint(200, 150), m_dlg->size()));
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     int left = 0, top = 0;
     AblakHelyBetolt("frm_Szerkeszt", left, top);

@@ -140,8 +140,8 @@ private slots:
         QVERIFY(driveModal([&] { KimenetValaszt(); },
                            [&](QDialog *dlg) {
                                QCOMPARE(dlg->font().pointSize(), 12);
-                               dlg->move(dlg->x() + 37, dlg->y() + 21);
-                               moved = dlg->pos();
+                               dlg->setGeometry(dlg->geometry().translated(37, 21));
+                               moved = dlg->geometry().topLeft();
                                dlg->reject();
                            }));
         int left = -1, top = -1;
@@ -150,7 +150,7 @@ private slots:
         QPoint shownAt;
         QVERIFY(driveModal([&] { KimenetValaszt(); },
                            [&](QDialog *dlg) {
-                               shownAt = dlg->pos();
+                               shownAt = dlg->geometry().topLeft();
                                dlg->reject();
                            }));
         QCOMPARE(shownAt, moved);

@@ -358,9 +358,9 @@ private slots:
         QPoint shownAt;
         int pointSize = 0;
         megad(a, f, [&](Tfrm_Idoszak *dlg) {
-            shownAt = dlg->pos();
+            shownAt = dlg->geometry().topLeft();
             pointSize = dlg->font().pointSize();
-            dlg->move(150, 90);
+            dlg->setGeometry(QRect(QPoint(150, 90), dlg->size()));
             dlg->reject();
         });
         QCOMPARE(shownAt, QPoint(123, 77));

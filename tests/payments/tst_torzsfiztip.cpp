@@ -506,17 +506,17 @@ private slots:
         QSize listSize;
         int dialogPoints = 0;
         valaszt(-1, false, [&](Tfrm_TorzsFiztip *w) {
-            listAt = w->pos();
+            listAt = w->geometry().topLeft();
             listSize = w->size();
             driveModal([&] { QTest::keyClick(w->grid(), Qt::Key_F2); },
                        [&](QDialog *d) {
-                           dialogAt = d->pos();
+                           dialogAt = d->geometry().topLeft();
                            dialogPoints = d->font().pointSize();
-                           d->move(70, 80);
+                           d->setGeometry(QRect(QPoint(70, 80), d->size()));
                            d->reject();
                        });
             backToTheList(w);
-            w->move(90, 100);
+            w->setGeometry(QRect(QPoint(90, 100), w->size()));
             w->reject();
         });
         QCOMPARE(listAt, QPoint(61, 42));
