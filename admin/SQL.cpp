@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -30,6 +31,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString NyitottTranzakcio =
+    QStringLiteral("A szkript nyitott tranzakciót hagyott. Véglegesíti a módosításokat?");
+
+void sqlHiba(const QString &message, QWidget *owner)
+{
+    HibaUzenet(QStringLiteral("SQL hiba:") + "\r\n" + message, owner);
+}
 
 QString sqlMappa()
 {
@@ -182,11 +191,61 @@ void Tfrm_SQL::showEvent(QShowEvent *e)
     SynEdit1->setFocus();
 }
 
+// The window never closes on the connection inside a transaction: the other
+// windows could not save, other workstations would wait for its lock, and the
+// close of the program would drop the changes unasked.
 void Tfrm_SQL::done(int result)
 {
+    const bool lezarva = runGuarded(this, [this] {
+        while (!tranzakcioLezar()) {
+        }
+    });
+    if (!lezarva)
+        return;
     AblakMeretMent(objectName(), geometry().x(), geometry().y(), width(), height());
     eredmenyZar();
     QDialog::done(result);
+}
+
+// "Bezár" has no shortcut: Esc would throw away the script.
+void Tfrm_SQL::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// Ends a transaction the script left open as the user answers: Igen commits,
+// Nem rolls back. False when the commit failed (another workstation held the
+// file too long); the transaction is then still open and the failure shown.
+bool Tfrm_SQL::tranzakcioLezar()
+{
+    if (!Db::inTransaction())
+        return true;
+    if (!KerdesUzenet(NyitottTranzakcio, QStringLiteral("Megerősítés"), this)) {
+        Db::exec(QStringLiteral("ROLLBACK"));
+        return true;
+    }
+    try {
+        Db::exec(QStringLiteral("COMMIT"));
+    } catch (const DbError &e) {
+        sqlHiba(e.message(), this);
+        return false;
+    }
+    return true;
+}
+
+// The selection as the editor holds it now: the editor's own flag of a
+// selection lags behind typing over a selection.
+QString Tfrm_SQL::kijeloles() const
+{
+    const long size =
+        SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELTEXT, 0UL, static_cast<void *>(nullptr));
+    QByteArray utf8(size + 1, '\0');
+    SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELTEXT, 0UL, static_cast<void *>(utf8.data()));
+    return QString::fromUtf8(utf8.constData());
 }
 
 void Tfrm_SQL::eredmenyZar()
@@ -198,7 +257,8 @@ void Tfrm_SQL::eredmenyZar()
 void Tfrm_SQL::Futtat()
 {
     eredmenyZar();
-    const QString text = SynEdit1->hasSelectedText() ? SynEdit1->selectedText() : SynEdit1->text();
+    const QString selected = kijeloles();
+    const QString text = selected.isEmpty() ? SynEdit1->text() : selected;
     if (text.trimmed().left(6).toUpper() == QLatin1String("SELECT"))
         lekerdezes(text);
     else
@@ -207,11 +267,19 @@ void Tfrm_SQL::Futtat()
 
 void Tfrm_SQL::lekerdezes(const QString &sql)
 {
+    // The result shows one statement's rows; the rest of the text would be
+    // dropped unseen.
+    if (Db::statements(sql).size() > 1) {
+        sqlHiba(
+            QStringLiteral("Egy lekérdezés csak egy utasítás lehet; a többi utasítást szkriptként futtassa."),
+            this);
+        return;
+    }
     try {
         m_result->setQuery(sql);
         m_result->open();
     } catch (const DbError &e) {
-        HibaUzenet(QStringLiteral("SQL hiba:") + "\r\n" + e.message(), this);
+        sqlHiba(e.message(), this);
         return;
     }
     std::vector<GridColumn> columns;
@@ -230,18 +298,23 @@ void Tfrm_SQL::szkript(const QString &text)
     ProgressBar1->setRange(0, int(parancsok.size()));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    bool kesz = true;
     for (const QString &parancs : parancsok) {
         QApplication::processEvents();
         try {
             Db::exec(parancs);
         } catch (const DbError &e) {
-            HibaUzenet(QStringLiteral("SQL hiba:") + "\r\n" + e.message(), this);
-            return;
+            sqlHiba(e.message(), this);
+            kesz = false;
+            break;
         }
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
-    InfoUzenet(QStringLiteral("SQL futtatás kész."), this);
-    ProgressBar1->hide();
+    if (kesz) {
+        InfoUzenet(QStringLiteral("SQL futtatás kész."), this);
+        ProgressBar1->hide();
+    }
+    tranzakcioLezar();
 }
 
 void Tfrm_SQL::Megnyit()

@@ -32,8 +32,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    QString kijeloles() const;
+    bool tranzakcioLezar();
     void lekerdezes(const QString &sql);
     void szkript(const QString &text);
     void eredmenyZar();

@@ -181,6 +181,9 @@ void Tfrm_Main::buildActions()
     wire("aBeallit", [this] { BeallitasokSzerkeszt(this); });
     wire("aSQL", [this] {
         SzabadLekerdezes([this](DataSet &rows) { HataroltExport(rows, QString(), this); }, this);
+        // The console writes past the data sets: the members, their type names
+        // and colours are read again under the type filter, on the same member.
+        m_ugyfel->refresh();
     });
     wire("aFelhaszn", [this] { FelhasznalokMutat(this); });
     wire("aHalfaj", [this] { HalfajValaszt(-1, false, this); });

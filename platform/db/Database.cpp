@@ -480,6 +480,11 @@ void Transaction::commit()
     m_done = true;
 }
 
+bool inTransaction(const QString &name)
+{
+    return isOpen(name) && !sqlite3_get_autocommit(handle(name));
+}
+
 QString lastMessage(sqlite3 *db)
 {
     const QString raw = QString::fromUtf8(sqlite3_errmsg(db));

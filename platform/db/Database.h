@@ -102,6 +102,10 @@ private:
     bool m_done = false;
 };
 
+// True while the connection is inside a transaction that statements of its
+// own began (BEGIN, SAVEPOINT) and nothing has ended yet.
+bool inTransaction(const QString &name = Regiszter);
+
 // The storage's message for the last error of the connection, in Hungarian.
 QString lastMessage(sqlite3 *db);
 

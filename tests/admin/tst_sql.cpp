@@ -1,6 +1,7 @@
 // The SQL console: a SELECT to the result grid, scripts split into statements
 // as SQLite reads them and run one by one up to the first failure, the selection run alone, and the script
-// files in code page 1250 with CR LF (UTF-8 files read as such).
+// files in code page 1250 with CR LF (UTF-8 files read as such). A transaction a
+// script leaves open is ended as the user answers, never left on the connection.
 #include "admin/SQL.h"
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
@@ -18,6 +19,27 @@
 #include <QTest>
 
 namespace {
+
+const QString NyitottTranzakcio = "A szkript nyitott tranzakciót hagyott. Véglegesíti a módosításokat?";
+
+// A second workstation on the same data folder, which gives up on a lock at once.
+void masikMunkaallomas(const QString &dataFolder)
+{
+    Db::open(dataFolder, "masik");
+    Db::exec("PRAGMA busy_timeout = 200", {}, "masik");
+}
+
+// This workstation can still save: a data set posts in its own transaction.
+void tipusAtnevez(int tipus, const QString &nev)
+{
+    DataSet ds;
+    ds.setTable("tipus", "Tipus");
+    ds.open();
+    QVERIFY(ds.locate("Tipus", tipus));
+    ds.edit();
+    ds.setValue("Tipus_nev", nev);
+    ds.post();
+}
 
 } // namespace
 
@@ -51,6 +73,9 @@ private slots:
             << "  \n\n  select tipus_nev from tipus order by tipus" << true;
         QTest::newRow("a comment first: a script") << "-- típusok\nSELECT * FROM tipus;" << false;
         QTest::newRow("a parenthesis first: a script") << "(SELECT 1);" << false;
+        QTest::newRow("a query with its ; and a comment after it")
+            << "SELECT tipus_nev FROM tipus ORDER BY tipus; -- a típusok\n"
+            << true;
     }
     void queryOrScript()
     {
@@ -123,6 +148,139 @@ private slots:
         QTest::keyClick(m_w->editor(), Qt::Key_F5);
         QVERIFY(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1").isNull());
         QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 2").toInt(), 2);
+    }
+
+    // A query is one statement: what follows a SELECT is never dropped unseen,
+    // nothing of the text runs.
+    void queryFollowedByStatementsRunsNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an update after the query") << "SELECT * FROM tipus;\nUPDATE tipus SET szin = 9;";
+        QTest::newRow("a second query") << "select 1; select 2";
+        QTest::newRow("an update after the query, no ; at its end") << "SELECT 1; UPDATE tipus SET szin = 9";
+    }
+    void queryFollowedByStatementsRunsNothing()
+    {
+        QFETCH(QString, text);
+        m_w->editor()->setText(text);
+        QTest::keyClick(m_w->editor(), Qt::Key_F5);
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
+        QCOMPARE(MessageBoxHook::shown()[0].text, QString("SQL hiba:\r\nEgy lekérdezés csak egy utasítás "
+                                                          "lehet; a többi utasítást szkriptként futtassa."));
+        QVERIFY(!m_w->result()->isOpen());
+        QVERIFY(!m_w->findChild<QAction *>("aExport")->isEnabled());
+        QCOMPARE(m_w->findChild<QTabWidget *>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(Db::scalar("SELECT count(*) FROM tipus WHERE szin = 9").toInt(), 0);
+    }
+
+    // Ctrl+A and typing replace the selection: F5 then runs the new text.
+    void typedOverSelectionRuns()
+    {
+        m_w->editor()->setText("UPDATE tipus SET szin = 1;");
+        QTest::keyClick(m_w->editor(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(m_w->editor()->hasSelectedText());
+        typeText(m_w->editor(), "UPDATE tipus SET szin = 2 WHERE tipus = 2;");
+        QTest::keyClick(m_w->editor(), Qt::Key_F5);
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QCOMPARE(MessageBoxHook::shown()[0].text, QString("SQL futtatás kész."));
+        QVERIFY(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1").isNull());
+        QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 2").toInt(), 2);
+    }
+
+    // "Bezár" has no shortcut: Esc in the editor keeps the window and the script.
+    void escKeepsTheScript()
+    {
+        m_w->editor()->setText("UPDATE tipus SET szin = 1;");
+        QTest::keyClick(m_w->editor(), Qt::Key_Escape);
+        QTest::keyClick(m_w.get(), Qt::Key_Escape);
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(m_w->editor()->text(), QString("UPDATE tipus SET szin = 1;"));
+    }
+
+    // BEGIN without COMMIT: after the run's own message the user is asked;
+    // Igen commits, Nem rolls back, and either way the connection is free:
+    // this workstation saves and another one writes right afterwards.
+    void openTransactionEndsAsAnswered_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("igen");
+        QTest::addColumn<QString>("runMessage");
+        QTest::addColumn<QString>("szin");
+        const QString kesz = "BEGIN; UPDATE tipus SET szin = 7 WHERE tipus = 1;";
+        const QString hibas = "BEGIN; UPDATE tipus SET szin = 7 WHERE tipus = 1;\nUPDATE nincs SET x = 1;";
+        QTest::newRow("finished, Igen commits") << kesz << true << "SQL futtatás kész."
+                                                << "7";
+        QTest::newRow("finished, Nem rolls back") << kesz << false << "SQL futtatás kész."
+                                                  << "";
+        QTest::newRow("stopped by an error, Igen commits") << hibas << true << "SQL hiba:"
+                                                           << "7";
+        QTest::newRow("stopped by an error, Nem rolls back") << hibas << false << "SQL hiba:"
+                                                             << "";
+    }
+    void openTransactionEndsAsAnswered()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, igen);
+        QFETCH(QString, runMessage);
+        QFETCH(QString, szin);
+        masikMunkaallomas(m_folder->data());
+        MessageBoxHook::expect(QMessageBox::Ok);
+        MessageBoxHook::expect(igen ? QMessageBox::Yes : QMessageBox::No);
+        m_w->editor()->setText(text);
+        QTest::keyClick(m_w->editor(), Qt::Key_F5);
+        const auto &shown = MessageBoxHook::shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].text.startsWith(runMessage));
+        QCOMPARE(shown[1].caption, QString("Megerősítés"));
+        QCOMPARE(shown[1].text, NyitottTranzakcio);
+        QCOMPARE(shown[1].icon, QMessageBox::Question);
+
+        QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1", {}, "masik").toString(), szin);
+        Db::exec("UPDATE tipus SET szin = 8 WHERE tipus = 2", {}, "masik");
+        tipusAtnevez(2, "Ifjú");
+        QCOMPARE(storedRows("SELECT tipus, szin, tipus_nev FROM tipus ORDER BY tipus"),
+                 QStringList({"1|" + (szin.isEmpty() ? QString("null") : szin) + "|Felnőtt", "2|8|Ifjú"}));
+
+        // Nothing left to ask when the window closes.
+        m_w->findChild<QAction *>("aBezar")->trigger();
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(MessageBoxHook::shown().size(), 2);
+        Db::close("masik");
+    }
+
+    // The commit waits for another workstation's reading and gives up: the
+    // failure is shown and the transaction stays for the user to decide.
+    // Closing the window asks again, until the transaction is ended.
+    void closingAsksWhileATransactionIsOpen()
+    {
+        masikMunkaallomas(m_folder->data());
+        Db::exec("PRAGMA busy_timeout = 200");
+        auto olvaso = std::make_unique<Db::Statement>("SELECT * FROM tipus", "masik");
+        QVERIFY(olvaso->step()); // holds the file for reading
+        MessageBoxHook::expect(QMessageBox::Ok);
+        MessageBoxHook::expect(QMessageBox::Yes);
+        m_w->editor()->setText("BEGIN; UPDATE tipus SET szin = 7 WHERE tipus = 1;");
+        QTest::keyClick(m_w->editor(), Qt::Key_F5);
+        const auto &shown = MessageBoxHook::shown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[1].text, NyitottTranzakcio);
+        QCOMPARE(shown[2].caption, QString("Hiba"));
+        QVERIFY(shown[2].text.startsWith("SQL hiba:\r\n"));
+        QVERIFY(m_w->isVisible());
+        olvaso.reset();
+
+        // Igen once more while the reader is gone: the close commits.
+        MessageBoxHook::expect(QMessageBox::Yes);
+        m_w->close();
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown[3].caption, QString("Megerősítés"));
+        QCOMPARE(shown[3].text, NyitottTranzakcio);
+        QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1", {}, "masik").toInt(), 7);
+        Db::exec("UPDATE tipus SET szin = 8 WHERE tipus = 2", {}, "masik");
+        tipusAtnevez(2, "Ifjú");
+        Db::close("masik");
     }
 
     void filesInCodePage1250WithCrLf()

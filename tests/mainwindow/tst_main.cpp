@@ -1,6 +1,7 @@
 // The member list of the main window: new, edit, delete through the real
 // dialogs, search in every order, jump tabs, the type filter, row colours,
 // font size, the photo and the command list.
+#include "admin/SQL.h"
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
 #include "mainwindow/Main.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/ListWindow.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +69,7 @@ private slots:
     void sortByTitle();
     void jumpTabTriesTheNextLetters();
     void typeFilter();
+    void consoleChangesShowWhenItCloses();
     void rowColours();
     void fontSizeStaysWithin8And10_data();
     void fontSizeStaysWithin8And10();
@@ -337,6 +341,47 @@ void TestMain::typeFilter()
     QCOMPARE(m_main->tipusSzuro(), -1);
     QVERIFY(!m_main->parancs("aSzur")->isChecked());
     QCOMPARE(statusText(), QString("5 / 1"));
+}
+
+// What the SQL console wrote shows in the list when the console closes: the
+// members and their type names read again under the same type filter, on the
+// same member.
+void TestMain::consoleChangesShowWhenItCloses()
+{
+    driveModal([this] { m_main->parancs("aSzur")->trigger(); },
+               [](QDialog *w) {
+                   w->findChild<DataSet *>()->locate("Tipus", 1);
+                   w->findChild<QAction *>("aElfogad")->trigger();
+               });
+    QVERIFY(m_main->UgyfelPozicional(3));
+    QCOMPARE(statusText(), QString("2 / 2"));
+    const bool closed =
+        driveModal([this] { m_main->parancs("aSQL")->trigger(); },
+                   [](QDialog *console) {
+                       QVERIFY(qobject_cast<Tfrm_SQL *>(console));
+                       console->findChild<QsciScintilla *>("SynEdit1")
+                           ->setText("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Tipus) "
+                                     "VALUES (6, 'Aba Ágnes', 6, 1);\n"
+                                     "UPDATE ugyfel SET tipus = 1 WHERE ugyfel = 5;\n"
+                                     "UPDATE ugyfel SET ugyfel_nev = 'Tóth Edéné' WHERE ugyfel = 3;\n"
+                                     "UPDATE tipus SET tipus_nev = 'Felnőtt tag' WHERE tipus = 1;");
+                       console->findChild<QAction *>("aFuttat")->trigger();
+                       console->findChild<QAction *>("aBezar")->trigger();
+                   });
+    QVERIFY(closed);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text, QString("SQL futtatás kész."));
+    QCOMPARE(m_main->tipusSzuro(), 1);
+    QVERIFY(m_main->parancs("aSzur")->isChecked());
+    QCOMPARE(m_main->ugyfel()->value("Ugyfel").toInt(), 3);
+    QCOMPARE(current(), QString("Tóth Edéné"));
+    QCOMPARE(statusText(), QString("4 / 3"));
+    QCOMPARE(m_main->findChild<QLabel *>("lbl_tipus_nev")->text(), QString("Felnőtt tag"));
+    auto *model = m_main->grid()->model();
+    QStringList names;
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 1).data().toString();
+    QCOMPARE(names, QStringList({"Aba Ágnes", "Kovács Anna", "Tóth Edéné", "Varga Vera"}));
 }
 
 void TestMain::rowColours()
