@@ -6,6 +6,11 @@
 // or one Down arrow key (towards the user, or a zero turn) for the focus widget,
 // so grids move their current row by one.
 //
+// While a statement waits for another workstation (up to the storage's busy
+// timeout), the wait cursor and the status text "Várakozás egy másik
+// munkaállomásra ..." (lblVarakozas, at the foot of the active window) show
+// it, and the windows keep painting; user input waits until the statement ends.
+//
 // Dialogs that call enableDialogBehaviour:
 // - the focused line edit, date or spin box, memo and drop-down list gets the background
 //   FocusColor and gets its previous palette back when it loses the focus;
