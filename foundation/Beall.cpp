@@ -33,12 +33,7 @@ void BeallitasOlvas(TBeall &b, const Folders &f)
     if (b.Utvonal.isEmpty())
         b.Utvonal = f.defaultDataFolder();
     b.Betumeret = ini.intValue(Alapertek, QStringLiteral("Betumeret"), def.Betumeret);
-
-    if (!QFileInfo(b.Utvonal).isDir()) {
-        b.Utvonal = f.defaultDataFolder();
-        ini.setValue(Alapertek, QStringLiteral("Utvonal"), b.Utvonal);
-        ini.save();
-    }
+    b.Adatmappa = QFileInfo(b.Utvonal).isDir() ? b.Utvonal : f.defaultDataFolder();
 }
 
 bool BeallitasIr(const TBeall &b, const Folders &f, const QRect &mainWindow)

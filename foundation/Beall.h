@@ -14,7 +14,8 @@ struct TBeall {
     int Felul = 5;
     int Magas = 400;
     int Szeles = 640;
-    QString Utvonal;  // the data folder
+    QString Utvonal;    // the data folder as set, written back at close
+    QString Adatmappa;  // the data folder of this run (not in the file)
     int Betumeret = 9;
     QString Tulajdonos;
     QString TulCim;
@@ -28,9 +29,10 @@ struct TBeall {
 // The settings record of this run.
 TBeall &Beall();
 
-// Reads the settings file of f into b, in the documented order. A data folder
-// that does not exist is replaced by f.defaultDataFolder() and that value is
-// written to [Alapertek] Utvonal at once.
+// Reads the settings file of f into b, in the documented order. The run uses
+// Utvonal, or f.defaultDataFolder() when that folder cannot be reached; the
+// file is not changed then, so a share that is offline today is used again at
+// the next start.
 void BeallitasOlvas(TBeall &b, const Folders &f);
 // Writes the settings in the shut-down order; mainWindow gives Bal, Felul,
 // Magas and Szeles. Keeps every other section and key of the file; false when

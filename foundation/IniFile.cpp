@@ -13,6 +13,15 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A file edited by hand may mix the encodings line by line: a path typed in
+// UTF-8 beside an owner name an older installation wrote in code page 1250.
+QString decodeLine(const QByteArray &line)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(line);
+    return utf8.hasError() ? Kodlap::fromCp1250(line) : text;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path)
@@ -23,11 +32,10 @@ IniFile::IniFile(const QString &path) : m_path(path)
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())  // written by an older installation in code page 1250
-        text = Kodlap::fromCp1250(bytes);
-    setText(text);
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n'))
+        lines << decodeLine(line);
+    setText(lines.join(u'\n'));
 }
 
 void IniFile::setText(const QString &text)

@@ -3,8 +3,8 @@
 // Sections and keys are matched without regard to letter case; everything the
 // program does not know (sections, keys, comments) is kept as it was and written
 // back in its place. Broken lines are kept but never read as values.
-// Read as UTF-8 (a byte-order mark is skipped), or as code page 1250 when the
-// file is not valid UTF-8; written as UTF-8 without a mark, through a temporary
+// Each line is read as UTF-8 when it is valid UTF-8, otherwise as code page
+// 1250 (a byte-order mark is skipped); written as UTF-8 without a mark, through a temporary
 // file, so a failed write loses nothing. Lines end in LF, or in CR LF when the
 // file read had CR LF.
 #include <QString>

@@ -26,7 +26,7 @@ void archive(const QString &target)
     Db::backup(copy);
     Db::close();
 
-    const QDir data(Beall().Utvonal);
+    const QDir data(Beall().Adatmappa);
     const QString live = QString::fromLatin1(Db::FileName);
     ZipWriter zip(target);
     zip.addFile(copy, live);

@@ -391,24 +391,36 @@ bool Tfrm_Main::Inditas()
     QDir().mkpath(f.pictures());  // a failure only means photos never appear
     m_tipusSzuro = -1;
     BeallitasOlvas(Beall(), f);
-    if (!QFileInfo(Beall().Utvonal).isDir()) {
+    const TBeall &b = Beall();
+    if (!QFileInfo(b.Adatmappa).isDir()) {
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
         return false;
     }
-    // Workstations sharing the data folder coordinate through the database
-    // file's own locks, so the lock information lives in the data folder itself.
-    const auto sikertelen = [](const DbError &e) {
-        HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen") + "\r\n" + e.message(), nullptr);
+    // Working on another folder than the one set must never go unnoticed: on
+    // a share that is offline it would be a second, stale database.
+    if (b.Adatmappa != b.Utvonal)
+        FigyelmeztetoUzenet(QStringLiteral("A beállított adatmappa nem érhető el: %1. "
+                                           "A program az alapértelmezett mappát használja: %2.")
+                                .arg(QDir::toNativeSeparators(b.Utvonal), QDir::toNativeSeparators(b.Adatmappa)),
+                            this);
+    // Whatever fails from here on ends the start in the error box, never in an
+    // exception leaving the program.
+    try {
+        return megnyit();
+    } catch (const std::exception &e) {
+        HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen") + "\r\n" + QString::fromUtf8(e.what()), nullptr);
+        m_ugyfel->close();
         Db::close();
         return false;
-    };
-    QString tulajdonos;
-    try {
-        Db::open(Beall().Utvonal);
-        tulajdonos = beallitOlvas();
-    } catch (const DbError &e) {
-        return sikertelen(e);
     }
+}
+
+bool Tfrm_Main::megnyit()
+{
+    // Workstations sharing the data folder coordinate through the database
+    // file's own locks, so the lock information lives in the data folder itself.
+    Db::open(Beall().Adatmappa);
+    const QString tulajdonos = beallitOlvas();
     // The free-field captions of the detail panel: m1, m2, m3, m4 and m6.
     const int szabad[] = {0, 1, 2, 3, 5};
     for (int i = 0; i < 5; ++i)
@@ -422,12 +434,8 @@ bool Tfrm_Main::Inditas()
     }
     setWindowTitle(QStringLiteral("Vorn V5.0.1.158: [") + tulajdonos + "]");
     m_sorrendMezo = "Ugyfel_nev";
-    try {
-        m_ugyfel->setTable("ugyfel", m_sorrendMezo);
-        m_ugyfel->open();
-    } catch (const DbError &e) {
-        return sikertelen(e);
-    }
+    m_ugyfel->setTable("ugyfel", m_sorrendMezo);
+    m_ugyfel->open();
     m_panels[1]->setText(QStringLiteral("Sorrend: név"));
 
     QPalette tip = QToolTip::palette();

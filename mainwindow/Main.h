@@ -27,7 +27,7 @@ public:
 
     // The start-up sequence. False when the program must end: the data folder is
     // missing, the database cannot be opened or the login was not completed (the
-    // error box has been shown where there is one).
+    // error box has been shown where there is one). Never throws.
     bool Inditas();
 
     DataSet *ugyfel() const { return m_ugyfel; }
@@ -73,6 +73,7 @@ private:
     QWidget *buildDetail();
     void showPosition();
     QString beallitOlvas();
+    bool megnyit();  // the start-up from opening the database on; throws
     void soronAll();  // after every move: status and photo
     void oszlopSzelessegek();
     void szerkesztoDialog();

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -509,6 +510,14 @@ const std::vector<QVariant> &DataSet::rowValues(int row) const
     Row &r = m_rows[size_t(row)];
     if (!r.values.empty() || m_valueCount == 0)
         return r.values;
+    if (Db::waiting()) {
+        // Painting while a statement waits for another workstation: the
+        // connection is busy, the row shows empty until it is read.
+        static std::map<int, std::vector<QVariant>> unread;  // by row width
+        std::vector<QVariant> &empty = unread[m_valueCount];
+        empty.resize(size_t(m_valueCount));
+        return empty;
+    }
     if (!readRow(r.rowid, r.values))
         r.values.assign(size_t(m_valueCount), QVariant()); // deleted meanwhile elsewhere
     return r.values;

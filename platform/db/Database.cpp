@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QTime>
 #include <QUrl>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
@@ -20,6 +22,35 @@ namespace Db {
 namespace {
 
 constexpr int BusyTimeoutMs = 8000;
+constexpr int WaitStepMs = 20;
+
+std::function<void()> &waitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool waitingNow = false;
+
+// Another workstation holds the file: wait for it up to the busy timeout, in
+// short steps, letting the program show the wait between them.
+int waitForLock(void *db, int count)
+{
+    static QHash<void *, QElapsedTimer> since;  // per connection, from the first step of this wait
+    QElapsedTimer &t = since[db];
+    if (count == 0)
+        t.start();
+    const qint64 left = BusyTimeoutMs - t.elapsed();
+    if (left <= 0)
+        return 0;
+    if (waitHandler() && !waitingNow) {
+        waitingNow = true;
+        waitHandler()();
+        waitingNow = false;
+    }
+    sqlite3_sleep(int(std::min<qint64>(WaitStepMs, left)));
+    return 1;
+}
 
 // Statements alive per connection: closing a connection finalizes them first,
 // so the file is really closed and a later use reports the closed connection.
@@ -98,7 +129,7 @@ void check(sqlite3 *db, int rc)
 // Collation, functions and durability settings of every connection.
 void prepare(sqlite3 *db)
 {
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_handler(db, waitForLock, db);
     sqlite3_extended_result_codes(db, 1);
     check(db, sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -111,6 +142,34 @@ void prepare(sqlite3 *db)
                            nullptr, nullptr, nullptr));
 }
 
+// A database of this program holds the member table, in every release of the
+// layout. The file is read on a connection of its own that can change nothing
+// (read-only, no locks, journals left alone), so a file of another program
+// (one kept in WAL mode, say) is refused exactly as it was. An error that may
+// come from another workstation's unfinished write is left to the real
+// connection, which recovers from it.
+void recognise(const QString &file)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    url.setQuery("mode=ro&immutable=1");
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ugyfel' COLLATE NOCASE",
+                                -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    const QString refused = rc == SQLITE_DONE ? QStringLiteral("A fájl nem a Vorn adatbázisa (nincs benne ugyfel tábla): %1")
+                                                    .arg(QDir::toNativeSeparators(file))
+                            : (rc & 0xff) == SQLITE_NOTADB ? lastMessage(db)
+                                                           : QString();
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!refused.isEmpty())
+        throw DbError(refused);
+}
+
 void openConnection(const QString &dataFolder, const QString &name, bool createFile, FolderLock::Use use)
 {
     close(name);
@@ -119,6 +178,8 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
         throw DbError(QStringLiteral("Az adatbázis fájl nem található: %1").arg(QDir::toNativeSeparators(file)));
     if (createFile && QFileInfo::exists(file))
         throw DbError(QStringLiteral("Az adatbázis fájl már létezik: %1").arg(QDir::toNativeSeparators(file)));
+    if (!createFile)
+        recognise(file);
     std::shared_ptr<FolderLock> lock = FolderLock::take(dataFolder, use);
     if (!lock)
         throw FolderInUse(use == FolderLock::Use::Shared
@@ -133,13 +194,13 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
         QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
         url.setQuery(createFile ? "mode=rwc" : "mode=rw");
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open())
-            failure = (db.lastError().driverText() + " " + db.lastError().databaseText()).trimmed();
+            failure = message(db.lastError().nativeErrorCode().toInt(), db.lastError().databaseText());
     }
     if (!failure.isNull()) {
         QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Az adatbázis nem nyitható meg: %1").arg(failure));
+        throw DbError(failure);
     }
     folderLocks().insert(name, std::move(lock));
     try {
@@ -165,6 +226,10 @@ sqlite3_stmt *prepareStatement(sqlite3 *db, const QString &sql)
 } // namespace
 
 QString databaseFile(const QString &dataFolder) { return QDir(dataFolder).filePath(FileName); }
+
+void setWaitHandler(std::function<void()> handler) { waitHandler() = std::move(handler); }
+
+bool waiting() { return waitingNow; }
 
 void open(const QString &dataFolder, const QString &name, FolderLock::Use use)
 {
@@ -487,8 +552,11 @@ bool inTransaction(const QString &name)
 
 QString lastMessage(sqlite3 *db)
 {
-    const QString raw = QString::fromUtf8(sqlite3_errmsg(db));
-    const int code = sqlite3_extended_errcode(db);
+    return message(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+QString message(int code, const QString &raw)
+{
     const auto after = [&raw](const char *prefix) { return raw.mid(raw.indexOf(prefix) + int(strlen(prefix))).trimmed(); };
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -510,6 +578,8 @@ QString lastMessage(sqlite3 *db)
         }
         return QStringLiteral("Hibás típusú érték.");
     }
+    case SQLITE_CONSTRAINT_TRIGGER:
+        return raw;  // the trigger's own text
     default:
         break;
     }
@@ -530,8 +600,44 @@ QString lastMessage(sqlite3 *db)
     case SQLITE_IOERR:
         return QStringLiteral("Írási vagy olvasási hiba az adatbázis fájlban.");
     default:
-        return raw;
+        break;
     }
+    // The common mistakes of a statement, by the storage's own wording; the
+    // names it quotes (table, field ...) are kept.
+    struct Known {
+        QRegularExpression raw;
+        const char *text;
+    };
+    static const Known known[] = {
+        {QRegularExpression("^no such table: (.+)$"), "Nincs ilyen tábla: %1."},
+        {QRegularExpression("^no such column: (.+)$"), "Nincs ilyen mező: %1."},
+        {QRegularExpression("^table (.+) has no column named (.+)$"), "A(z) %1 táblának nincs %2 nevű mezője."},
+        {QRegularExpression("^no such function: (.+)$"), "Nincs ilyen függvény: %1."},
+        {QRegularExpression("^no such index: (.+)$"), "Nincs ilyen index: %1."},
+        {QRegularExpression("^table (.+) already exists$"), "Már van ilyen nevű tábla: %1."},
+        {QRegularExpression("^index (.+) already exists$"), "Már van ilyen nevű index: %1."},
+        {QRegularExpression("^duplicate column name: (.+)$"), "Ismétlődő mezőnév: %1."},
+        {QRegularExpression("^ambiguous column name: (.+)$"), "Többértelmű mezőnév: %1; adja meg a tábláját is."},
+        {QRegularExpression("^near \"(.*)\": syntax error$"), "Formai hiba az SQL utasításban, itt: %1"},
+        {QRegularExpression("^incomplete input$"), "Az SQL utasítás befejezetlen."},
+        {QRegularExpression("^cannot start a transaction within a transaction$"),
+         "Már folyamatban van egy tranzakció; előbb le kell zárni (COMMIT vagy ROLLBACK)."},
+        {QRegularExpression("^cannot (?:commit|rollback) - no transaction is active$"),
+         "Nincs folyamatban tranzakció, amelyet le lehetne zárni."},
+        {QRegularExpression("^table (.+) has (\\d+) columns but (\\d+) values were supplied$"),
+         "A(z) %1 táblának %2 mezője van, de %3 érték van megadva."},
+        {QRegularExpression("^(\\d+) values for (\\d+) columns$"), "%1 érték van megadva %2 mezőhöz."},
+    };
+    for (const Known &k : known) {
+        const QRegularExpressionMatch m = k.raw.match(raw);
+        if (!m.hasMatch())
+            continue;
+        QString text = QString::fromUtf8(k.text);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            text = text.arg(m.captured(i));
+        return text;
+    }
+    return QStringLiteral("Az adatbázis hibát jelzett:") + "\r\n" + raw;
 }
 
 int compareHu(QStringView a, QStringView b)

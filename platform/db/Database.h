@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,9 +35,17 @@ inline constexpr const char *FileName = "vorn.sqlite";
 
 QString databaseFile(const QString &dataFolder);
 
+// While a statement waits for another workstation's lock (at most the busy
+// timeout of 8 s), handler is called about every 20 ms, so that the window can
+// show the wait and keep painting. The storage is not to be used meanwhile:
+// waiting() is true while handler runs.
+void setWaitHandler(std::function<void()> handler);
+bool waiting();
+
 // Opens the connection `name` on dataFolder/vorn.sqlite, closing it first if it
 // is open. Never creates the file: a missing file, a file that is not a database
-// or one locked beyond the busy timeout throws DbError. The connection holds the
+// of this program (refused before anything of it changes) or one locked beyond
+// the busy timeout throws DbError. The connection holds the
 // data folder (FolderLock) in the given use while it is open; FolderInUse when
 // that use cannot be had now.
 void open(const QString &dataFolder, const QString &name = Regiszter, FolderLock::Use use = FolderLock::Use::Shared);
@@ -108,6 +117,10 @@ bool inTransaction(const QString &name = Regiszter);
 
 // The storage's message for the last error of the connection, in Hungarian.
 QString lastMessage(sqlite3 *db);
+// The Hungarian text of an error of the storage, by its (extended) code and its
+// own English text; an error without a text of its own gives "Az adatbázis
+// hibát jelzett:" with the storage's text on the second line.
+QString message(int code, const QString &raw);
 
 // Hungarian alphabetical order: Hungarian letters (cs, dz, dzs, gy, ly, ny, sz,
 // ty, zs) and vowel order, letter case and accents only as tie-breakers, equal

@@ -61,7 +61,8 @@ static QHash<QString, std::weak_ptr<FolderLock::Holder>> &holders()
 
 std::unique_ptr<FolderLock> FolderLock::take(const QString &folder, Use use)
 {
-    const QString path = QDir(QFileInfo(folder).canonicalFilePath()).filePath(FileName);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString path = QDir(canonical).filePath(FileName);
     if (const std::shared_ptr<Holder> held = holders().value(path).lock()) {
         if (use == Use::Exclusive || held->use == Use::Exclusive)
             return nullptr;
@@ -71,9 +72,11 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString &folder, Use use)
     holder->path = path;
     holder->use = use;
     holder->file.setFileName(path);
+    // Every workstation writes into the data folder; one it cannot write
+    // (an archive restored onto read-only media) is not opened at all.
     if (!holder->file.open(QIODevice::ReadWrite))
-        throw VornError(QStringLiteral("A zárolófájl nem nyitható meg: %1\r\n%2")
-                            .arg(QDir::toNativeSeparators(path), holder->file.errorString()));
+        throw VornError(QStringLiteral("Az adatmappa nem írható, ezért nem nyitható meg: %1\r\n%2")
+                            .arg(QDir::toNativeSeparators(canonical), holder->file.errorString()));
     if (!lockFile(holder->file, use))
         return nullptr;
     holders().insert(path, holder);

@@ -1,16 +1,20 @@
 #include "platform/ui/WidgetBehaviour.h"
 
+#include "platform/db/Database.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -187,6 +191,67 @@ private:
     }
 };
 
+// Shows a wait for another workstation. The storage calls waiting() at every
+// step of the wait; the end is the first moment the event loop runs between
+// two steps, when the timer set at the end of each step fires.
+class WaitIndicator : public QObject {
+public:
+    explicit WaitIndicator(QObject *parent) : QObject(parent)
+    {
+        m_end.setSingleShot(true);
+        m_end.setInterval(0);
+        connect(&m_end, &QTimer::timeout, this, &WaitIndicator::done);
+    }
+    ~WaitIndicator() override { done(); }
+
+    void waiting()
+    {
+        m_end.stop();
+        if (!m_shown) {
+            m_shown = true;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            showText();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_end.start();
+    }
+
+private:
+    void showText()
+    {
+        QWidget *window = QApplication::activeWindow();
+        if (!window)
+            return;
+        auto *label = new QLabel(QStringLiteral("Várakozás egy másik munkaállomásra ..."), window);
+        label->setObjectName("lblVarakozas");
+        label->setFrameShape(QFrame::Box);
+        label->setMargin(3);
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+        p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
+        label->setPalette(p);
+        label->adjustSize();
+        label->move(2, window->height() - label->height() - 2);
+        label->show();
+        label->raise();
+        m_text = label;
+    }
+
+    void done()
+    {
+        if (!m_shown)
+            return;
+        m_shown = false;
+        QApplication::restoreOverrideCursor();
+        delete m_text;
+    }
+
+    QTimer m_end;
+    bool m_shown = false;
+    QPointer<QLabel> m_text;
+};
+
 } // namespace
 
 void installWidgetBehaviour()
@@ -196,6 +261,11 @@ void installWidgetBehaviour()
         return;
     filter = new BehaviourFilter(qApp);
     qApp->installEventFilter(filter);
+    auto *wait = new WaitIndicator(filter);
+    Db::setWaitHandler([wait = QPointer<WaitIndicator>(wait)] {
+        if (wait)
+            wait->waiting();
+    });
 }
 
 void enableDialogBehaviour(QWidget *window, bool enterMoves)

@@ -8,6 +8,11 @@
 // chain (Tab and Shift+Tab leave it at once); Left and Right select its
 // previous or next section, which typed digits replace.
 //
+// While a statement waits for another workstation (up to the storage's busy
+// timeout), the wait cursor and the status text "Várakozás egy másik
+// munkaállomásra ..." (lblVarakozas, at the foot of the active window) show
+// it, and the windows keep painting; user input waits until the statement ends.
+//
 // Dialogs that call enableDialogBehaviour:
 // - the focused line edit, date or spin box, memo and drop-down list gets the background
 //   FocusColor and gets its previous palette back when it loses the focus;

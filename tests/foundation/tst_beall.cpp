@@ -111,22 +111,41 @@ private slots:
         QCOMPARE(b.Betumeret, 9);
     }
 
-    void missingDataFolderIsRepairedInTheFileAtOnce()
+    // The run falls back to the default folder when the one set cannot be
+    // reached, and the file keeps the folder set for the next start.
+    void dataFolderOfTheRun_data()
     {
+        QTest::addColumn<QString>("utvonal");
+        QTest::addColumn<bool>("defaultExists");
+        QTest::addColumn<QString>("adatmappa");  // "default" for the default folder
+        QTest::newRow("folder set exists") << "Masik" << true << "Masik";
+        QTest::newRow("folder set missing") << "/nincs/ilyen/mappa" << true << "default";
+        QTest::newRow("folder set missing, default missing too") << "/nincs" << false << "default";
+    }
+    void dataFolderOfTheRun()
+    {
+        QFETCH(QString, utvonal);
+        QFETCH(bool, defaultExists);
+        QFETCH(QString, adatmappa);
+        if (utvonal == "Masik") {
+            utvonal = m_dir->filePath("Masik");
+            adatmappa = utvonal;
+            QVERIFY(QDir().mkdir(utvonal));
+        }
+        if (!defaultExists)
+            QVERIFY(QDir(m_folders.defaultDataFolder()).removeRecursively());
+        if (adatmappa == "default")
+            adatmappa = m_folders.defaultDataFolder();
         const QByteArray before = "; saját megjegyzés\n"
-                                  "[Alapertek]\nSorrendSzin=255\nUtvonal=/nincs/ilyen/mappa\nBetumeret=10\n"
+                                  "[Alapertek]\nSorrendSzin=255\nUtvonal=" + utvonal.toUtf8() + "\nBetumeret=10\n"
                                   "\n[frm_Beallit]\nLeft=120\nTop=80\n";
         writeSettings(before);
-        QCOMPARE(read().Utvonal, m_folders.defaultDataFolder());
-        QCOMPARE(settingsBytes(), QByteArray(before).replace("/nincs/ilyen/mappa", m_folders.defaultDataFolder().toUtf8()));
-    }
-
-    void repairWrittenEvenWhenTheDefaultIsMissingToo()
-    {
-        QVERIFY(QDir(m_folders.defaultDataFolder()).removeRecursively());
-        writeSettings("[Alapertek]\nUtvonal=/nincs\n");
-        QCOMPARE(read().Utvonal, m_folders.defaultDataFolder());
-        QCOMPARE(settingsBytes(), "[Alapertek]\nUtvonal=" + m_folders.defaultDataFolder().toUtf8() + "\n");
+        const TBeall b = read();
+        QCOMPARE(b.Adatmappa, adatmappa);
+        QCOMPARE(b.Utvonal, utvonal);
+        QCOMPARE(settingsBytes(), before);  // nothing written at start
+        QVERIFY(BeallitasIr(b, m_folders, QRect(5, 5, 640, 400)));
+        QCOMPARE(IniFile(m_folders.settingsFile).value("Alapertek", "Utvonal"), utvonal);
     }
 
     void emptyDataFolderIsNotWrittenBack()
@@ -135,6 +154,7 @@ private slots:
         writeSettings(before);
         const TBeall b = read();
         QCOMPARE(b.Utvonal, m_folders.defaultDataFolder());
+        QCOMPARE(b.Adatmappa, m_folders.defaultDataFolder());
         QCOMPARE(b.Betumeret, 14);
         QCOMPARE(settingsBytes(), before);
     }

@@ -211,6 +211,44 @@ private slots:
         QCOMPARE(ini.value("Alapertek", "AlapVaros"), QStringLiteral("Győr"));
     }
 
+    // A file edited by hand: one line in code page 1250 must not garble the
+    // UTF-8 lines around it, nor the other way round.
+    void eachLineHasItsOwnEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("utvonal");
+        QTest::addColumn<QString>("tulajdonos");
+        QTest::newRow("UTF-8 path, 1250 owner after it")
+            << QByteArray("[Alapertek]\nUtvonal=/mnt/K\xC3\xB6z\xC3\xB6s/Horg\xC3\xA1sz\n"
+                          "[Tulajdonos]\nTulajdonos=\xD5rs\xE9gi HE\n")
+            << QStringLiteral("/mnt/Közös/Horgász") << QStringLiteral("Őrségi HE");
+        QTest::newRow("1250 owner before the UTF-8 path, CR LF")
+            << QByteArray("[Tulajdonos]\r\nTulajdonos=T\xFBz\xF5 HE\r\n"
+                          "[Alapertek]\r\nUtvonal=/adat/\xC5\x90rs\xC3\xA9g\r\n")
+            << QStringLiteral("/adat/Őrség") << QStringLiteral("Tűző HE");
+        QTest::newRow("byte-order mark, then a 1250 line")
+            << QByteArray("\xEF\xBB\xBF[Alapertek]\nUtvonal=/adat/\xC3\xA1g\n[Tulajdonos]\nTulajdonos=\xC1g HE\n")
+            << QStringLiteral("/adat/ág") << QStringLiteral("Ág HE");
+        QTest::newRow("1250 throughout")
+            << QByteArray("[Alapertek]\nUtvonal=/adat/\xE1g\n[Tulajdonos]\nTulajdonos=\xF5r HE\n")
+            << QStringLiteral("/adat/ág") << QStringLiteral("őr HE");
+        QTest::newRow("UTF-8 throughout")
+            << QByteArray("[Alapertek]\nUtvonal=/adat/\xC3\xA1g\n[Tulajdonos]\nTulajdonos=\xC5\x91r HE")
+            << QStringLiteral("/adat/ág") << QStringLiteral("őr HE");
+    }
+    void eachLineHasItsOwnEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, utvonal);
+        QFETCH(QString, tulajdonos);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Vorn.ini");
+        QVERIFY(writeBytes(path, bytes));
+        const IniFile ini(path);
+        QCOMPARE(ini.value("Alapertek", "Utvonal"), utvonal);
+        QCOMPARE(ini.value("Tulajdonos", "Tulajdonos"), tulajdonos);
+    }
+
     void writesUtf8AndKeepsTheLineEnds_data()
     {
         QTest::addColumn<QByteArray>("before");

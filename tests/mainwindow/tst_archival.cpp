@@ -162,7 +162,7 @@ void TestArchival::init()
 {
     m_data = std::make_unique<TestDataFolder>();
     m_out = std::make_unique<QTemporaryDir>();
-    Beall().Utvonal = m_data->data();
+    Beall().Adatmappa = m_data->data();
     MessageBoxHook::arm();
 }
 

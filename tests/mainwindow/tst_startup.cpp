@@ -1,5 +1,5 @@
-// Start-up and shut-down of the main window: the three fatal exits, the data
-// folder repair, login or none, the caption, the window's place and font, and
+// Start-up and shut-down of the main window: the fatal exits, the data folder
+// of the run, login or none, the caption, the window's place and font, and
 // the settings written at close.
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -61,7 +62,10 @@ private slots:
     void loginThenMainWindow();
     void noLoginUnlessAsked_data();
     void noLoginUnlessAsked();
-    void dataFolderRepairWrittenBack();
+    void dataFolderFromTheSettings_data();
+    void dataFolderFromTheSettings();
+    void unwritableDataFolderEnds_data();
+    void unwritableDataFolderEnds();
     void ownerMissingGivesEmptyBrackets();
     void placeAndFontWhenShown();
     void shutDownWritesSettingsAndKeepsTheRest();
@@ -171,18 +175,98 @@ void TestStartup::noLoginUnlessAsked()
         QVERIFY(Beall().m[0].isEmpty());
 }
 
-void TestStartup::dataFolderRepairWrittenBack()
+void TestStartup::dataFolderFromTheSettings_data()
 {
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("folder set reachable, its UTF-8 name beside a 1250 line") << true;
+    QTest::newRow("folder set missing: default folder, with a warning") << false;
+}
+
+void TestStartup::dataFolderFromTheSettings()
+{
+    QFETCH(bool, reachable);
+    Db::open(m_folder->data());
+    Db::exec("UPDATE beallit SET vanbelep = 'N'");
+    Db::exec("UPDATE tulajdonos SET tulajdonos = 'Közös'");
+    Db::close();
+    // The folder set: another name of the data folder, or one that is gone.
+    const QString set = m_folder->root() + QStringLiteral("/Közös adat");
+    if (reachable)
+        QVERIFY(QFile::link(m_folder->data(), set));
+    const QByteArray before = "[Tulajdonos]\nTulCim=F\xF5 utca 1.\n[Alapertek]\nUtvonal=" + set.toUtf8() +
+                              "\nTeljesKep=0\n[frm_Beallit]\nLeft=7\n";
+    QFile ini(folders().settingsFile);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(before);
+    ini.close();
+    {
+        Tfrm_Main w;
+        QVERIFY(w.Inditas());
+        QCOMPARE(fileBytes(folders().settingsFile), before);  // nothing written at start
+        QCOMPARE(Beall().Adatmappa, reachable ? set : m_folder->data());
+        QCOMPARE(Beall().TulCim, QStringLiteral("Fő utca 1."));
+        if (reachable) {
+            QVERIFY(MessageBoxHook::shown().isEmpty());
+        } else {
+            QCOMPARE(MessageBoxHook::shown().size(), 1);
+            QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Figyelmeztetés"));
+            QCOMPARE(MessageBoxHook::shown()[0].text,
+                     QStringLiteral("A beállított adatmappa nem érhető el: %1. "
+                                    "A program az alapértelmezett mappát használja: %2.")
+                         .arg(QDir::toNativeSeparators(set), QDir::toNativeSeparators(m_folder->data())));
+        }
+        w.show();
+        w.close();
+    }
+    // The folder set stays for the next start, also after a normal close.
+    QCOMPARE(IniFile(folders().settingsFile).value("Alapertek", "Utvonal"), set);
+    QCOMPARE(IniFile(folders().settingsFile).intValue("frm_Beallit", "Left", 0), 7);
+}
+
+// Folders that can be read but not written: the start-up says so and opens
+// nothing, whether the lock file is there (read-only) or would have to be made.
+void TestStartup::unwritableDataFolderEnds_data()
+{
+    QTest::addColumn<bool>("lockFileThere");
+    QTest::newRow("lock file there, read-only") << true;
+    QTest::newRow("lock file missing") << false;
+}
+
+void TestStartup::unwritableDataFolderEnds()
+{
+    QFETCH(bool, lockFileThere);
     Db::open(m_folder->data());
     Db::exec("UPDATE beallit SET vanbelep = 'N'");
     Db::close();
-    writeIni("[Alapertek]\nutvonal=" + m_folder->root() + "/torolt\n[frm_Beallit]\nLeft=7\n");
-    Tfrm_Main w;
-    QVERIFY(w.Inditas());
-    QVERIFY(MessageBoxHook::shown().isEmpty());  // silently
-    const IniFile ini(folders().settingsFile);
-    QCOMPARE(ini.value("Alapertek", "Utvonal"), m_folder->data());
-    QCOMPARE(ini.intValue("frm_Beallit", "Left", 0), 7);
+    const QString data = m_folder->data();
+    const QString lock = QDir(data).filePath(FolderLock::FileName);
+    if (lockFileThere)
+        QVERIFY(QFile::setPermissions(lock, QFileDevice::ReadOwner));
+    else
+        QVERIFY(QFile::remove(lock));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(Db::databaseFile(data), QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(data, readOnly));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(data, readOnly | QFileDevice::WriteOwner);
+        QFile::setPermissions(Db::databaseFile(data), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+    const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    {
+        const WithoutWriteOverride user;  // as a user, not as root, who may write anywhere
+        if (!user.reason().isEmpty())
+            QSKIP(qPrintable(user.reason()));
+        Tfrm_Main w;
+        QVERIFY(!w.Inditas());
+    }
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
+    const QString text = MessageBoxHook::shown()[0].text;
+    QVERIFY2(text.startsWith("Adatbázis megnyitása sikertelen\r\nAz adatmappa nem írható, ezért nem nyitható meg: " +
+                             QDir::toNativeSeparators(QFileInfo(data).canonicalFilePath()) + "\r\n"),
+             qPrintable(text));
+    QVERIFY(!Db::isOpen());
+    QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
 
 void TestStartup::ownerMissingGivesEmptyBrackets()

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,11 +19,15 @@ private slots:
     void storageRefuses_data();
     void storageRefuses();
     void refusedInsertStoresNothing();
+    void storageMessages_data();
+    void storageMessages();
     void hungarianOrder();
     void unicodeUpperLower();
     void openRefusesFolderWithoutDatabase();
     void openRefusesFileThatIsNoDatabase();
     void openRefusesLockedDatabase();
+    void foreignFileRefusedUntouched_data();
+    void foreignFileRefusedUntouched();
     void createRefusesExistingDatabase();
     void nextKey();
 };
@@ -119,6 +124,58 @@ void TestStorage::refusedInsertStoresNothing()
     QCOMPARE(Db::scalar("SELECT count(*) FROM megj").toInt(), 0);
 }
 
+// The storage's common errors reach the user in Hungarian; one without a text
+// of its own keeps the storage's text on a second line.
+void TestStorage::storageMessages_data()
+{
+    QTest::addColumn<QStringList>("script");  // the last statement fails
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such table") << QStringList{"SELECT * FROM nincs"} << "Nincs ilyen tábla: nincs.";
+    QTest::newRow("no such field") << QStringList{"SELECT nincs FROM tipus"} << "Nincs ilyen mező: nincs.";
+    QTest::newRow("no such field to store")
+        << QStringList{"INSERT INTO tipus (tipus, nincs) VALUES (1, 2)"} << "A(z) tipus táblának nincs nincs nevű mezője.";
+    QTest::newRow("syntax") << QStringList{"SELEC 1"} << "Formai hiba az SQL utasításban, itt: SELEC";
+    QTest::newRow("incomplete") << QStringList{"SELECT * FROM"} << "Az SQL utasítás befejezetlen.";
+    QTest::newRow("transaction within a transaction")
+        << QStringList{"BEGIN", "BEGIN"} << "Már folyamatban van egy tranzakció; előbb le kell zárni (COMMIT vagy ROLLBACK).";
+    QTest::newRow("commit without a transaction")
+        << QStringList{"COMMIT"} << "Nincs folyamatban tranzakció, amelyet le lehetne zárni.";
+    QTest::newRow("table already there")
+        << QStringList{"CREATE TABLE tipus (x)"} << "Már van ilyen nevű tábla: tipus.";
+    QTest::newRow("values and fields differ")
+        << QStringList{"INSERT INTO tipus (tipus, tipus_nev) VALUES (1)"} << "1 érték van megadva 2 mezőhöz.";
+    QTest::newRow("locked by another workstation")
+        << QStringList{"LOCK", "UPDATE tipus SET szin = 1"}
+        << "Az adatbázist egy másik munkaállomás használja (zárolva); próbálja újra később.";
+    QTest::newRow("no text of its own: the storage's on the second line")
+        << QStringList{"SELECT abs(1, 2)"}
+        << "Az adatbázis hibát jelzett:\r\nwrong number of arguments to function abs()";
+}
+
+void TestStorage::storageMessages()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, message);
+    TestDataFolder folder;
+    const QString last = script.takeLast();
+    for (const QString &sql : script) {
+        if (sql == "LOCK") {  // another connection writes; this one does not wait here
+            Db::open(folder.data(), "masik");
+            Db::exec("BEGIN EXCLUSIVE", {}, "masik");
+            sqlite3_busy_timeout(Db::handle(), 0);
+        } else {
+            Db::exec(sql);
+        }
+    }
+    try {
+        Db::exec(last);
+        QFAIL("the storage took the statement");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    Db::close("masik");
+}
+
 void TestStorage::hungarianOrder()
 {
     TestDataFolder folder;
@@ -192,6 +249,41 @@ void TestStorage::openRefusesLockedDatabase()
     sqlite3_close(other);
     Db::open(folder.data());
     QCOMPARE(Db::scalar("SELECT count(*) FROM beallit").toInt(), 1);
+}
+
+// A database of another program is refused exactly as it was: its journal
+// mode, its bytes, and no journal files left beside it.
+void TestStorage::foreignFileRefusedUntouched_data()
+{
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("WAL") << "WAL";
+    QTest::newRow("rollback journal") << "DELETE";
+}
+
+void TestStorage::foreignFileRefusedUntouched()
+{
+    QFETCH(QString, journalMode);
+    QTemporaryDir dir;
+    const QString file = Db::databaseFile(dir.path());
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+    const QByteArray setup = "PRAGMA journal_mode=" + journalMode.toLatin1() +
+                             "; CREATE TABLE jegyzet (szoveg TEXT); INSERT INTO jegyzet VALUES ('más program');";
+    QCOMPARE(sqlite3_exec(other, setup.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(other), SQLITE_OK);
+    const QByteArray before = fileBytes(file);
+    QCOMPARE(before.mid(18, 2), journalMode == "WAL" ? QByteArray("\x02\x02") : QByteArray("\x01\x01"));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    try {
+        Db::open(dir.path());
+        QFAIL("opened another program's database");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), QStringLiteral("A fájl nem a Vorn adatbázisa (nincs benne ugyfel tábla): %1")
+                                  .arg(QDir::toNativeSeparators(file)));
+    }
+    QVERIFY(!Db::isOpen());
+    QCOMPARE(fileBytes(file), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 void TestStorage::createRefusesExistingDatabase()

@@ -14,6 +14,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 TestDataFolder::TestDataFolder()
 {
     QVERIFY2(m_dir.isValid(), "no temporary folder");
@@ -29,6 +35,44 @@ TestDataFolder::TestDataFolder()
 TestDataFolder::~TestDataFolder()
 {
     Db::close();
+}
+
+#ifdef Q_OS_LINUX
+// Sets root's write override (CAP_DAC_OVERRIDE) of this thread on or off;
+// false when the system refuses.
+static bool setWriteOverride(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, caps) != 0 || !(caps[0].permitted & (1u << CAP_DAC_OVERRIDE)))
+        return false;
+    if (on)
+        caps[0].effective |= 1u << CAP_DAC_OVERRIDE;
+    else
+        caps[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    return syscall(SYS_capset, &header, caps) == 0;
+}
+#endif
+
+WithoutWriteOverride::WithoutWriteOverride()
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() != 0)
+        return;  // an ordinary user already
+    m_dropped = setWriteOverride(false);
+    if (!m_dropped)
+        m_reason = QStringLiteral("root's write override cannot be set aside here");
+#else
+    m_reason = QStringLiteral("setting aside the write override is done on Linux only");
+#endif
+}
+
+WithoutWriteOverride::~WithoutWriteOverride()
+{
+#ifdef Q_OS_LINUX
+    if (m_dropped)
+        setWriteOverride(true);
+#endif
 }
 
 QByteArray fileBytes(const QString &path)

@@ -42,6 +42,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// While it lives, this thread writes only where the permissions let it, as a
+// user does: root's power to write anywhere is set aside. reason() says why
+// that could not be done (the test then skips); empty when it was.
+class WithoutWriteOverride {
+public:
+    WithoutWriteOverride();
+    ~WithoutWriteOverride();
+    WithoutWriteOverride(const WithoutWriteOverride &) = delete;
+    WithoutWriteOverride &operator=(const WithoutWriteOverride &) = delete;
+    const QString &reason() const { return m_reason; }
+
+private:
+    bool m_dropped = false;
+    QString m_reason;
+};
+
 // Runs call, which shows a modal dialog, and meanwhile runs act on that dialog as
 // soon as it is the active window. True when act closed the dialog; one that act
 // left open is rejected then, so a test never waits for a click. A dialog open
