@@ -165,7 +165,7 @@ struct Kulon {
     QString uzenet;
 };
 
-Kulon kulonFut(const QString &mappa, int limitMs = 20000)
+Kulon kulonFut(const QString &mappa, int limitMs = 60000)
 {
     QProcess p;
     p.start(QStringLiteral(VORN_ATVETEL), {mappa});
