@@ -22,7 +22,24 @@ namespace {
 // The maintenance program's own connection, never the main program's.
 constexpr const char *Kapcsolat = "karbantartas";
 
+// The date the old program stored for a date nobody typed (its day zero).
+// As a birth date it would make every age wrong, so it is stored empty.
+constexpr const char *RegiUresDatum = "1899-12-30";
+const QString RegiUresDatumTeendo = QStringLiteral("a régi program üres dátuma, üresen marad");
+
 QString idez(const QString &nev) { return '"' + nev + '"'; }
+
+// A line of an operation's report: a row or field not taken as it was.
+struct Elteres {
+    QString tabla, kulcs, mezo, ertek, teendo;
+};
+
+// The rows of one table read and written.
+struct TablaSzam {
+    QString tabla;
+    int olvasott = 0;
+    int atvett = 0;
+};
 
 // The data folder held alone for one operation. Closing it (at the latest when
 // the operation ends, also by an error) lets the workstations in again; then
@@ -180,6 +197,19 @@ bool hianyzikValami()
     return false;
 }
 
+// The members whose birth date is the old program's empty date, as lines of
+// the upgrade's report.
+QList<Elteres> regiUresSzuletes()
+{
+    QList<Elteres> out;
+    if (!van(tablak(), "ugyfel") || !van(mezok("ugyfel"), "Dat_szul"))
+        return out;
+    for (const QString &kulcs : lista(
+             QStringLiteral("SELECT Ugyfel FROM ugyfel WHERE Dat_szul = ? ORDER BY Ugyfel"), {RegiUresDatum}))
+        out << Elteres{QStringLiteral("ugyfel"), kulcs, QStringLiteral("Dat_szul"),
+                       QStringLiteral("1899.12.30"), RegiUresDatumTeendo};
+    return out;
+}
 
 // The version upgrade's tables and fields over the database the connection
 // is open on: what the layout has and the database lacks is made, with its
@@ -235,6 +265,20 @@ void tablakEsMezok(Kijelzo &kijelzo)
     }
 }
 
+// A database just made (from Paradox tables, or an empty file) gets what a
+// new data folder has: the layout's tables and fields, the postal codes, the
+// default user and the owner row for the tables still empty, and the indexes.
+// Run inside the caller's transaction, so it is all there or none of it.
+void ujAdatbazis(Kijelzo &kijelzo)
+{
+    tablakEsMezok(kijelzo);
+    DataFolder::fillEmpty(Kapcsolat);
+    kijelzo.allapot(QStringLiteral("Indexek létrehozása"));
+    for (const Schema::Table &t : Schema::tables())
+        for (const QString &sql : DataFolder::createIndexSql(t))
+            Db::exec(sql, {}, Kapcsolat);
+}
+
 QString mappaUtvonal(QString utvonal)
 {
     if (utvonal.size() > 1 && (utvonal.endsWith('/') || utvonal.endsWith('\\')))
@@ -260,16 +304,6 @@ std::vector<std::pair<const Schema::Table *, QString>> paradoxTablak(const QStri
             }
     return out;
 }
-
-struct Elteres {
-    QString tabla, kulcs, mezo, ertek, teendo;
-};
-
-struct TablaSzam {
-    QString tabla;
-    int olvasott = 0;
-    int atvett = 0;
-};
 
 // The value as the field stores it. What does not fit is said in *teendo:
 // a text too long is cut, a value of the wrong kind is left empty.
@@ -346,7 +380,7 @@ QString ertekSzoveg(const QVariant &v)
 // version upgrade adds the rest with their starting values.
 TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres> &elteresek)
 {
-    ParadoxTabla px(fajl);
+    ParadoxTabla px(fajl, t.name);
     Schema::Table uj = t;
     uj.fields.clear();
     std::vector<int> forras;  // the Paradox field of each field of the new table
@@ -378,7 +412,7 @@ TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres
 
     TablaSzam szam{t.name, px.sorokSzama(), 0};
     QSet<QString> latott;
-    QStringList olvashatatlan;
+    QList<ParadoxTabla::Olvashatatlan> olvashatatlan;
     for (int r = 0; r < szam.olvasott; ++r) {
         olvashatatlan.clear();
         const QVariantList sor = px.sor(r, &olvashatatlan);
@@ -389,38 +423,62 @@ TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres
         for (int k : kulcsok)
             kulcs << ertekSzoveg(ertekek[k]);
         const QString kulcsSzoveg = kulcs.join(" / ");
-        const auto jelez = [&](const QString &mezo, const QString &ertek, const QString &teendo) {
-            elteresek << Elteres{t.name, kulcsSzoveg, mezo, ertek, teendo};
+        // What was done to the fields that could not go over as they were;
+        // reported only when the row itself goes over.
+        QList<Elteres> teendok;
+        const auto jelez = [&](QList<Elteres> &hova, const QString &mezo, const QString &ertek,
+                               const QString &teendo) {
+            hova << Elteres{t.name, kulcsSzoveg, mezo, ertek, teendo};
         };
-        for (const QString &m : olvashatatlan)
-            jelez(m, QString(), QStringLiteral("a memó nem olvasható, üresen marad"));
-        if (latott.contains(kulcsSzoveg)) {
-            jelez(t.key.join(" / "), kulcsSzoveg, QStringLiteral("ismétlődő kulcs, a sor kimaradt"));
-            continue;
-        }
+        for (const ParadoxTabla::Olvashatatlan &o : olvashatatlan)
+            if (uj.field(o.mezo))
+                jelez(teendok, o.mezo, QString(), o.teendo);
         for (size_t m = 0; m < uj.fields.size(); ++m) {
             QString teendo;
             const QVariant eredeti = ertekek[m];
             ertekek[m] = tarolhato(eredeti, uj.fields[m], &teendo);
+            if (t.name == QLatin1String("ugyfel") && uj.fields[m].name == QLatin1String("Dat_szul") &&
+                ertekek[m] == QLatin1String(RegiUresDatum)) {
+                ertekek[m] = QVariant();
+                teendo = RegiUresDatumTeendo;
+            }
             if (!teendo.isEmpty())
-                jelez(uj.fields[m].name, ertekSzoveg(eredeti), teendo);
+                jelez(teendok, uj.fields[m].name, ertekSzoveg(eredeti), teendo);
+        }
+        // A row is stored under its own key or not at all: the storage would
+        // number a keyless row itself and so take another row's key.
+        if (std::any_of(kulcsok.begin(), kulcsok.end(), [&](int k) { return ertekek[k].isNull(); })) {
+            jelez(elteresek, t.key.join(" / "), kulcsSzoveg,
+                  QStringLiteral("hiányzó vagy érvénytelen kulcs, a sor kimaradt"));
+            continue;
+        }
+        if (latott.contains(kulcsSzoveg)) {
+            jelez(elteresek, t.key.join(" / "), kulcsSzoveg,
+                  QStringLiteral("ismétlődő kulcs, a sor kimaradt"));
+            continue;
         }
         try {
             ins.bind(ertekek);
             ins.step();
             ins.reset();
-        } catch (const DbError &e) {
+        } catch (const RowRefused &e) {
+            // Any other error of the storage (a full disk) ends the transfer.
             ins.reset();
-            jelez(QString(), QString(), QStringLiteral("a tároló elutasította (%1), a sor kimaradt").arg(e.message()));
+            jelez(elteresek, QString(), QString(),
+                  QStringLiteral("a tároló elutasította (%1), a sor kimaradt").arg(e.message()));
             continue;
         }
+        elteresek << teendok;
         latott.insert(kulcsSzoveg);
         ++szam.atvett;
     }
     return szam;
 }
 
-void jelentesIr(const QString &fajl, const QList<TablaSzam> &szamok, const QList<Elteres> &elteresek)
+// The report of an operation: its title, the rows read and written per table
+// (when it read tables), and each row or field not taken as it was.
+void jelentesIr(const QString &fajl, const QString &cim, const QList<TablaSzam> &szamok,
+                const QList<Elteres> &elteresek)
 {
     QFile f(fajl);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -428,12 +486,14 @@ void jelentesIr(const QString &fajl, const QList<TablaSzam> &szamok, const QList
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(true);
-    out << QStringLiteral("Paradox táblák átvétele, ") << QDateTime::currentDateTime().toString("yyyy.MM.dd HH:mm:ss")
-        << "\n\n";
-    out << QStringLiteral("tábla\tolvasott sor\tátvett sor\n");
-    for (const TablaSzam &s : szamok)
-        out << s.tabla << '\t' << s.olvasott << '\t' << s.atvett << '\n';
-    out << QStringLiteral("\nEltérések: %1\n").arg(elteresek.size());
+    out << cim << ", " << QDateTime::currentDateTime().toString("yyyy.MM.dd HH:mm:ss") << "\n\n";
+    if (!szamok.isEmpty()) {
+        out << QStringLiteral("tábla\tolvasott sor\tátvett sor\n");
+        for (const TablaSzam &s : szamok)
+            out << s.tabla << '\t' << s.olvasott << '\t' << s.atvett << '\n';
+        out << '\n';
+    }
+    out << QStringLiteral("Eltérések: %1\n").arg(elteresek.size());
     if (!elteresek.isEmpty())
         out << QStringLiteral("tábla\tkulcs\tmező\térték\tteendő\n");
     for (const Elteres &e : elteresek)
@@ -478,18 +538,11 @@ void paradoxAtvetel(const QString &mappa, Kijelzo &kijelzo, QWidget *owner)
                 szamok << tablaAtvesz(*t, fajl, elteresek);
                 kijelzo.lep();
             }
+            ujAdatbazis(kijelzo);
             tr.commit();
         }
-        tablakEsMezok(kijelzo);
-        // A folder without users (or postal codes, or owner) would lock
-        // everybody out or start empty: it gets what a new installation has.
-        DataFolder::fillEmpty(Kapcsolat);
-        kijelzo.allapot(QStringLiteral("Indexek létrehozása"));
-        for (const Schema::Table &t : Schema::tables())
-            for (const QString &sql : DataFolder::createIndexSql(t))
-                Db::exec(sql, {}, Kapcsolat);
         kapcsolat.zar();
-        jelentesIr(jelentes, szamok, elteresek);
+        jelentesIr(jelentes, QStringLiteral("Paradox táblák átvétele"), szamok, elteresek);
         if (!QFile::rename(Db::databaseFile(ideiglenes), Db::databaseFile(mappa)))
             throw VornError(QStringLiteral("Az új adatbázis nem nevezhető át: %1")
                                 .arg(QDir::toNativeSeparators(Db::databaseFile(mappa))));
@@ -568,8 +621,28 @@ void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
     Adatmappa mappa(kijelzo);
     if (!mappa.nyit(mappaUt, owner))
         return;
-    const QString masolat = hianyzikValami() ? mappa.ment() : QString();
-    tablakEsMezok(kijelzo);
+    const QList<Elteres> szuletes = regiUresSzuletes();
+    const QString masolat = hianyzikValami() || !szuletes.isEmpty() ? mappa.ment() : QString();
+    if (tablak().isEmpty()) {  // an empty file: made as a new data folder is
+        Db::Transaction tr(Kapcsolat);
+        ujAdatbazis(kijelzo);
+        tr.commit();
+    } else {
+        tablakEsMezok(kijelzo);
+    }
+    QString szoveg = QStringLiteral("Verzióváltás kész");
+    if (!szuletes.isEmpty()) {
+        // Named before they change, so no member loses a date unnamed.
+        const QString jelentes = QDir(mappaUt).filePath(QString::fromLatin1(VerziovaltasJelentes));
+        jelentesIr(jelentes, QStringLiteral("Verzióváltás"), {}, szuletes);
+        Db::exec(QStringLiteral("UPDATE ugyfel SET Dat_szul = NULL WHERE Dat_szul = ?"), {RegiUresDatum},
+                 Kapcsolat);
+        szoveg +=
+            QStringLiteral("\r\n\r\n%1 tag születési dátuma 1899.12.30. volt, a régi program üres dátuma; "
+                           "most üres.\r\nA tagok: %2")
+                .arg(szuletes.size())
+                .arg(QDir::toNativeSeparators(jelentes));
+    }
     mappa.zar();
-    InfoUzenet(QStringLiteral("Verzióváltás kész") + (masolat.isEmpty() ? QString() : masolatSzoveg(masolat)), owner);
+    InfoUzenet(szoveg + (masolat.isEmpty() ? QString() : masolatSzoveg(masolat)), owner);
 }

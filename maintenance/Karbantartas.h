@@ -28,6 +28,9 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
 // The file in the data folder that lists what bringing over Paradox tables
 // could not take as it was, with each table's rows read and written.
 inline constexpr const char *AtvetelJelentes = "paradox-atvetel.txt";
+// The file in the data folder that lists what the version upgrade changed in
+// stored rows (birth dates of the old program's empty date, now empty).
+inline constexpr const char *VerziovaltasJelentes = "verziovaltas.txt";
 
 // Makes the tables and fields of the layout that an older data folder lacks.
 // A folder of Paradox tables without a database gets its database made from

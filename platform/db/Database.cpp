@@ -418,6 +418,8 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    if ((rc & 0xff) == SQLITE_CONSTRAINT)
+        throw RowRefused(lastMessage(m_db));
     throw DbError(lastMessage(m_db));
 }
 

@@ -28,6 +28,13 @@ public:
     using DbError::DbError;
 };
 
+// The storage refused one row by a rule of the layout (a key, a check, a
+// required value); nothing of that statement was stored, the rest stands.
+class RowRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+
 namespace Db {
 
 inline constexpr const char *Regiszter = "regiszter";
@@ -67,7 +74,7 @@ public:
     void bind(const QVariantMap &params);   // named parameters (:d1); unknown names are skipped
     void bindAt(int index, const QVariant &value);  // 1-based
     void reset();  // ready to run again with new values
-    bool step();                            // true while there is a row; throws DbError
+    bool step();                            // true while there is a row; throws DbError (RowRefused)
     QVariant column(int i) const;           // integer, real, text, blob or null as stored
     int columnCount() const;
     QString columnName(int i) const;

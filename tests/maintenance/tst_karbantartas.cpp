@@ -22,13 +22,19 @@ struct Naplo : Kijelzo {
     int value = 0;
     int atEnd = 0;
     QStringList lines;
+    QStringList inTransaction; // the status lines shown while a transaction was open
     void kezd(int m) override
     {
         maximum = m;
         value = 1;
     }
     void lep() override { ++value; }
-    void allapot(const QString &s) override { lines << QStringLiteral("%1 %2").arg(value).arg(s); }
+    void allapot(const QString &s) override
+    {
+        lines << QStringLiteral("%1 %2").arg(value).arg(s);
+        if (Db::isOpen("karbantartas") && !sqlite3_get_autocommit(Db::handle("karbantartas")))
+            inTransaction << s;
+    }
     void alaphelyzet() override
     {
         atEnd = value;
@@ -196,6 +202,8 @@ private slots:
     void laterAdditionsToTheLayoutAreMade_data();
     void laterAdditionsToTheLayoutAreMade();
     void failingRequiredStepEndsTheUpgrade();
+    void oldEmptyBirthDatesAreEmptiedAndNamed();
+    void emptyDatabaseFileGetsWhatANewFolderHas();
 
 private:
     // Runs the operation on the test's data folder with the main connection
@@ -560,6 +568,61 @@ void TestKarbantartas::failingRequiredStepEndsTheUpgrade()
     Db::open(m_folder->data(), Db::Regiszter, FolderLock::Use::Exclusive);
     QVERIFY(tablesOf().contains("halfaj"));
     QCOMPARE(archived().size(), 1);
+}
+
+void TestKarbantartas::oldEmptyBirthDatesAreEmptiedAndNamed()
+{
+    insertMembers();
+    Db::exec("UPDATE ugyfel SET Dat_szul = '1899-12-30' WHERE Ugyfel IN (2, 5)");
+    Db::exec("UPDATE ugyfel SET Dat_szul = '1899-12-31' WHERE Ugyfel = 3");
+    run(Verziovaltas);
+
+    QCOMPARE(storedRows("SELECT Ugyfel, Dat_szul FROM ugyfel WHERE Ugyfel <= 5 ORDER BY Ugyfel"),
+             (QStringList{"1|null", "2|null", "3|1899-12-31", "4|null", "5|null"}));
+    const QString jelentes = QDir(m_folder->data()).filePath(VerziovaltasJelentes);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    const QString uzenet = MessageBoxHook::shown()[0].text;
+    QVERIFY2(uzenet.startsWith(
+                 "Verzióváltás kész\r\n\r\n2 tag születési dátuma 1899.12.30. volt, a régi program üres "
+                 "dátuma; most üres.\r\nA tagok: " +
+                 QDir::toNativeSeparators(jelentes)),
+             qPrintable(uzenet));
+    const QString r = QString::fromUtf8(fileBytes(jelentes));
+    QVERIFY2(r.contains("Eltérések: 2\n"), qPrintable(r));
+    for (const char *kulcs : {"2", "5"})
+        QVERIFY2(
+            r.contains(
+                QStringLiteral("ugyfel\t%1\tDat_szul\t1899.12.30\ta régi program üres dátuma, üresen marad\n")
+                    .arg(kulcs)),
+            qPrintable(r));
+    QCOMPARE(archived().size(), 1); // the copy from before the change
+
+    // Nothing left to change: a second run says only that it is done.
+    run(Verziovaltas);
+    QCOMPARE(MessageBoxHook::shown()[1].text, QStringLiteral("Verzióváltás kész"));
+    QCOMPARE(archived().size(), 1);
+}
+
+void TestKarbantartas::emptyDatabaseFileGetsWhatANewFolderHas()
+{
+    // A zero-byte vorn.sqlite (a copy that went wrong) gets what a new data
+    // folder has: with the login on, a user who can log in.
+    Db::close();
+    QVERIFY(QFile::resize(Db::databaseFile(m_folder->data()), 0));
+    run(Verziovaltas);
+
+    QCOMPARE(storedRows("SELECT felhasznalo, jelszo, rendszergazda FROM felhasznalo"),
+             (QStringList{"rendszergazda|vorn|I"}));
+    QCOMPARE(storedRows("SELECT vanbelep FROM beallit"), (QStringList{"I"}));
+    QVERIFY(Db::scalar("SELECT count(*) FROM irsz").toInt() > 1000);
+    QCOMPARE(Db::scalar("SELECT count(*) FROM tulajdonos").toInt(), 1);
+    for (const Schema::Table &t : Schema::tables()) {
+        QCOMPARE(fieldsOf(t.name).size(), qsizetype(t.fields.size()));
+        QCOMPARE(secondaryIndexes(t.name).size(), qsizetype(t.indexes.size()));
+    }
+    // All of it in one transaction, the postal codes too.
+    QVERIFY(m_naplo.inTransaction.contains("Indexek létrehozása"));
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
 }
 
 QTEST_MAIN(TestKarbantartas)

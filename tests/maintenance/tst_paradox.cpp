@@ -16,9 +16,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sqlite3.h>
 extern "C" {
 #include <paradox.h>
 }
@@ -28,9 +33,15 @@ namespace {
 struct Naplo : Kijelzo {
     int value = 0;
     QStringList lines;
+    std::function<void(const QString &)> onStatus;  // runs while the transfer's connection is open
     void kezd(int) override { value = 1; }
     void lep() override { ++value; }
-    void allapot(const QString &s) override { lines << s; }
+    void allapot(const QString &s) override
+    {
+        lines << s;
+        if (onStatus)
+            onStatus(s);
+    }
     void alaphelyzet() override { lines << "idle"; }
 };
 
@@ -146,9 +157,58 @@ QMap<QString, QByteArray> fajlok(const QString &mappa)
     return out;
 }
 
+// The transfer run by the program vorn_atvetel in a process of its own, at
+// most limitMs long: "kész" or "hiba" with the message the user would read,
+// or how the process failed ("elakadt" for a hang, "összeomlott" for a crash).
+struct Kulon {
+    QString vege;
+    QString uzenet;
+};
+
+Kulon kulonFut(const QString &mappa, int limitMs = 60000)
+{
+    QProcess p;
+    p.start(QStringLiteral(VORN_ATVETEL), {mappa});
+    if (!p.waitForStarted())
+        return {"nem indult", p.errorString()};
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {"elakadt", {}};
+    }
+    const QString ki = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit)
+        return {"összeomlott", ki};
+    return {p.exitCode() == 0   ? "kész"
+            : p.exitCode() == 1 ? "hiba"
+                                : "kilépett " + QString::number(p.exitCode()),
+            ki};
+}
+
+// Sets bytes of a file in place; cuts a file to a length.
+void javit(const QString &fajl, qint64 hely, const QByteArray &bajtok)
+{
+    QFile f(fajl);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(hely));
+    QCOMPARE(f.write(bajtok), bajtok.size());
+}
+
+void levag(const QString &fajl, qint64 hossz) { QVERIFY(QFile::resize(fajl, hossz)); }
+
+quint16 le16(const QByteArray &b, int i) { return quint16(uchar(b[i]) | uchar(b[i + 1]) << 8); }
+
 const QList<PxMezo> UgyfelRegi{{"Ugyfel", pxfLong, 4},     {"Ugyfel_nev", pxfAlpha, 75}, {"Sorszam", pxfShort, 2},
                                {"Tipus", pxfLong, 4},      {"Dat_szul", pxfDate, 4},     {"Megjegyzes", pxfMemoBLOb, 60},
                                {"Aktiv", pxfAlpha, 1}};
+
+// Where the field names begin in the header of a table UgyfelRegi describes:
+// after the field descriptors, the pointers and the table's name (261 bytes
+// from version 7 on, 79 before).
+int nevekKezdete(const QByteArray &fej)
+{
+    return 0x78 + int(UgyfelRegi.size()) * 6 + 4 + (uchar(fej[0x39]) == 12 ? 261 : 79);
+}
 
 } // namespace
 
@@ -167,8 +227,23 @@ private slots:
     void failureLeavesNoDatabase_data();
     void failureLeavesNoDatabase();
     void mainProgramListsTheMembersInHungarianOrder();
+    void oldEmptyBirthDateIsStoredEmpty();
+    void rowsWithoutAValidKeyAreLeftOut();
+    void garbageMemoFileLeavesTheMemosEmpty();
+    void damagedTableIsRefused_data();
+    void damagedTableIsRefused();
+    void fullDiskStopsTheTransfer();
+    void postalCodesGoInTheTransfersTransaction();
+    void everyHeaderByteChanged();
+    void randomDamage();
 
 private:
+    // Members with memos (in the field itself, in the memo file's shared and
+    // own blocks), as ugyfel.DB and ugyfel.MB in mappa.
+    void ugyfelTabla(const QString &mappa, int sorok);
+    // The damage a test run left: refused with a message naming the table
+    // and the folder as it was, or completed with every row not copied named.
+    void fuzz(const std::function<void(QRandomGenerator &, const QString &, QString *)> &ront, int futasok);
     QString data() const { return m_folder->data(); }
     QString px(const QString &nev) const { return QDir(data()).filePath(nev); }
     // Runs the upgrade and opens the made database as the main connection.
@@ -482,6 +557,351 @@ void TestParadox::mainProgramListsTheMembersInHungarianOrder()
         nevek << ds->valueAt(r, "Ugyfel_nev").toString();
     QCOMPARE(nevek, (QStringList{"Cakó Pál", "Csizmadia Imre", "Oláh Ede", "Ödön Béla", "zoltán ági", "Zsigmond Éva"}));
     QCOMPARE(main.grid()->model()->rowCount(), 6);
+}
+
+void TestParadox::ugyfelTabla(const QString &mappa, int sorok)
+{
+    QList<PxSor> tagok;
+    for (int i = 1; i <= sorok; ++i) {
+        // Memos in the field itself, in blocks shared by small ones and in blocks of their own.
+        const QByteArray megj = i % 3 == 0 ? QByteArray()
+                                           : QByteArray("Megj. ") + QByteArray(i % 3 == 1 ? 30 * i : 3000 + i,
+                                                                               'a' + char(i % 26));
+        tagok << PxSor{i,
+                       cp("Tag \xC1rp\xE1"
+                          "d ") +
+                           QByteArray::number(i),
+                       i,
+                       1 + i % 2,
+                       i % 5 == 0 ? QVariant() : QVariant(QDate(1950 + i, 1 + i % 12, 1 + i % 28)),
+                       megj.isEmpty() ? QVariant() : QVariant(megj),
+                       cp(i % 2 ? "I" : "N")};
+    }
+    paradoxIr(QDir(mappa).filePath("ugyfel.DB"), 1250, UgyfelRegi, tagok);
+}
+
+void TestParadox::oldEmptyBirthDateIsStoredEmpty()
+{
+    // The old program's empty date: as a birth date every age would be wrong.
+    paradoxIr(px("ugyfel.db"), 1250, UgyfelRegi,
+              {{1, cp("Kiss Anna"), 1, 1, QDate(1899, 12, 30), QVariant(), cp("I")},
+               {2, cp("Nagy Imre"), 2, 1, QDate(1899, 12, 31), QVariant(), cp("I")},
+               {3, cp("Szab\xF3 Ede"), 3, 1, QDate(1970, 1, 1), QVariant(), cp("I")}});
+    upgrade();
+
+    QCOMPARE(storedRows("SELECT Ugyfel, Dat_szul FROM ugyfel ORDER BY Ugyfel"),
+             (QStringList{"1|null", "2|1899-12-31", "3|1970-01-01"}));
+    const QString r = report();
+    QVERIFY2(r.contains("Eltérések: 1\n"), qPrintable(r));
+    QVERIFY2(r.contains("ugyfel\t1\tDat_szul\t1899.12.30\ta régi program üres dátuma, üresen marad\n"),
+             qPrintable(r));
+}
+
+void TestParadox::rowsWithoutAValidKeyAreLeftOut()
+{
+    // A key kept as text: empty, not a number, beyond 32 bits. None of those
+    // rows may take a key of its own; the real member 2 keeps hers, and her payment.
+    paradoxIr(px("ugyfel.db"), 1250, {{"Ugyfel", pxfAlpha, 12}, {"Ugyfel_nev", pxfAlpha, 75}},
+              {{cp("1"), cp("Kiss Anna")},
+               {QVariant(), cp("Kulcs N\xE9lk\xFCli")},
+               {cp("x2"), cp("Bet\xFB Kulcs")},
+               {cp("3000000000"), cp("Nagy Kulcs")},
+               {cp("2"), cp("Nagy \xC9va")}});
+    paradoxIr(px("ugyfel_fiz.db"), 1250,
+              {{"ugyfel_fiz", pxfAutoInc, 4}, {"ugyfel", pxfLong, 4}, {"osszeg", pxfNumber, 8}},
+              {{10, 2, 500.0}});
+    upgrade();
+
+    QCOMPARE(storedRows("SELECT Ugyfel, Ugyfel_nev FROM ugyfel ORDER BY Ugyfel"),
+             (QStringList{"1|Kiss Anna", "2|Nagy Éva"}));
+    QCOMPARE(storedRows(
+                 "SELECT f.ugyfel_fiz, u.Ugyfel_nev FROM ugyfel_fiz f JOIN ugyfel u ON u.Ugyfel = f.ugyfel"),
+             (QStringList{"10|Nagy Éva"}));
+    const QString r = report();
+    QVERIFY2(r.contains("ugyfel\t5\t2\n"), qPrintable(r));
+    QVERIFY2(r.contains("Eltérések: 3\n"), qPrintable(r));
+    for (const char *kulcs : {"", "x2", "3000000000"})
+        QVERIFY2(r.contains(QStringLiteral(
+                                "ugyfel\t%1\tUgyfel\t%1\thiányzó vagy érvénytelen kulcs, a sor kimaradt\n")
+                                .arg(kulcs)),
+                 kulcs);
+    QVERIFY(MessageBoxHook::shown().first().text.contains("2 tábla, 6 sor olvasva, 3 sor átvéve, 3 eltérés"));
+}
+
+void TestParadox::garbageMemoFileLeavesTheMemosEmpty()
+{
+    ugyfelTabla(data(), 20);
+    // Every block of the memo file after its header block overwritten with noise.
+    QFile mb(px("ugyfel.MB"));
+    QVERIFY(mb.open(QIODevice::ReadWrite));
+    QVERIFY(mb.size() > 3 * 4096);
+    QRandomGenerator rng(21);
+    QByteArray zaj(int(mb.size() - 4096), '\0');
+    for (char &c : zaj)
+        c = char(rng.bounded(256));
+    QVERIFY(mb.seek(4096));
+    QCOMPARE(mb.write(zaj), zaj.size());
+    mb.close();
+    upgrade();
+
+    // The memos that were in the memo file are empty, each one named; the
+    // rows and the memo kept in the field itself (member 1's) are there.
+    QStringList vart{"1|Megj. " + QString(30, 'b')}, jelentett;
+    for (int i = 2; i <= 20; ++i) {
+        if (i % 3 != 0)
+            jelentett
+                << QStringLiteral("ugyfel\t%1\tMegjegyzes\t\ta memó nem olvasható, üresen marad\n").arg(i);
+        vart << QStringLiteral("%1|null").arg(i);
+    }
+    QCOMPARE(storedRows("SELECT Ugyfel, Megjegyzes FROM ugyfel ORDER BY Ugyfel"), vart);
+    const QString r = report();
+    QVERIFY2(r.contains(QStringLiteral("Eltérések: %1\n").arg(jelentett.size())), qPrintable(r));
+    for (const QString &sor : jelentett)
+        QVERIFY2(r.contains(sor), qPrintable(sor));
+}
+
+void TestParadox::damagedTableIsRefused_data()
+{
+    // Where in the file (a place of the header, or of the first data block
+    // when "blokk"), the bytes written there, or the length it is cut to.
+    QTest::addColumn<QString>("hol");
+    QTest::addColumn<int>("hely");
+    QTest::addColumn<QByteArray>("bajtok");
+    QTest::addColumn<QString>("uzenet");
+    const QString serult = QStringLiteral("A(z) ugyfel tábla jelszóval védett vagy sérült; nem vehető át.");
+    const QString rovid = QStringLiteral(
+        "A(z) ugyfel tábla fájlja rövidebb, mint a fejléce szerint lennie kell; nem vehető át.");
+    QTest::newRow("field count 0xFFFF") << "fej" << 0x21 << QByteArray("\xFF\xFF", 2) << serult;
+    QTest::newRow("no field") << "fej" << 0x21 << QByteArray("\0\0", 2) << serult;
+    // Ugyfel a Long of 75 bytes, Ugyfel_nev an Alpha of 4: the sum still holds.
+    QTest::newRow("Long of 75 bytes") << "fej" << 0x78 << QByteArray("\x04\x4B\x01\x04", 4) << serult;
+    QTest::newRow("fields longer than a record") << "fej" << 0x7B << QByteArray("\x4C", 1) << serult;
+    QTest::newRow("unknown field type") << "fej" << 0x7C << QByteArray("\x07", 1) << serult;
+    QTest::newRow("block size of 5 KiB") << "fej" << 0x05 << QByteArray("\x05", 1) << serult;
+    QTest::newRow("encrypted") << "fej" << 0x5C << QByteArray("\x78\x56\x34\x12", 4) << serult;
+    QTest::newRow("encrypted, older header") << "fej" << 0x25 << QByteArray("\x78\x56\x34\x12", 4) << serult;
+    QTest::newRow("more rows than the blocks hold") << "fej" << 0x06 << QByteArray("\x3C", 1) << serult;
+    QTest::newRow("unknown code page") << "fej" << 0x6A << QByteArray("\xE3\x04", 2) << serult;
+    QTest::newRow("field name runs into the next") << "nev" << 0 << QByteArray("X", 1) << serult;
+    QTest::newRow("block chain loops") << "blokk" << 0 << QByteArray("\x01\x00", 2) << serult;
+    QTest::newRow("block of more rows than fit") << "blokk" << 4 << QByteArray("\xFF\x7F", 2) << serult;
+    QTest::newRow("cut in the second block") << "levag" << 10 << QByteArray() << rovid;
+    QTest::newRow("cut in the header") << "levag" << -2000 << QByteArray() << serult;
+}
+
+void TestParadox::damagedTableIsRefused()
+{
+    QFETCH(QString, hol);
+    QFETCH(int, hely);
+    QFETCH(QByteArray, bajtok);
+    QFETCH(QString, uzenet);
+    ugyfelTabla(data(), 300);
+    paradoxIr(px("tipus.db"), 1250, {{"Tipus", pxfShort, 2}, {"Tipus_nev", pxfAlpha, 25}},
+              {{1, cp("Feln\xF5tt")}});
+    const QString db = px("ugyfel.DB");
+    const QByteArray fej = fileBytes(db);
+    const int fejlec = le16(fej, 2), blokk = uchar(fej[5]) * 0x400;
+    QVERIFY(fej.size() > fejlec + blokk); // more than one data block
+    if (hol == "fej")
+        javit(db, hely, bajtok);
+    else if (hol == "blokk")
+        javit(db, fejlec + hely, bajtok);
+    else if (hol == "nev") // the end of the first field name
+        javit(db, nevekKezdete(fej) + int(strlen(UgyfelRegi[0].nev)), bajtok);
+    else
+        levag(db, hely < 0 ? fejlec + hely : fejlec + blokk + hely);
+    const auto elotte = fajlok(data());
+
+    const Kulon k = kulonFut(data());
+
+    QCOMPARE(k.vege, QString("hiba"));
+    QCOMPARE(k.uzenet, uzenet);
+    QCOMPARE(fajlok(data()), elotte);
+    QVERIFY(!QFileInfo::exists(Db::databaseFile(data())));
+    QVERIFY(!QFileInfo::exists(px("vorn-atvetel.tmp")));
+}
+
+void TestParadox::fullDiskStopsTheTransfer()
+{
+    // The disk fills up while the members are copied (the storage may grow
+    // by two pages more) and has room again for what comes after.
+    ugyfelTabla(data(), 300);
+    paradoxIr(px("tipus.db"), 1250, {{"Tipus", pxfShort, 2}, {"Tipus_nev", pxfAlpha, 25}},
+              {{1, cp("Feln\xF5tt")}});
+    m_naplo.onStatus = [](const QString &s) {
+        const QString lap =
+            s == "Paradox tábla átvétele: ugyfel"
+                ? QString::number(Db::scalar("PRAGMA page_count", {}, "karbantartas").toInt() + 2)
+                : QStringLiteral("1073741823");
+        Db::exec("PRAGMA max_page_count = " + lap, {}, "karbantartas");
+    };
+    const auto elotte = fajlok(data());
+
+    try {
+        Verziovaltas(data(), m_naplo, nullptr);
+        QFAIL("the transfer ended as if it had succeeded");
+    } catch (const VornError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Betelt a lemez; a változás nem tárolható."));
+    }
+    QVERIFY(!m_naplo.lines.contains("Paradox tábla átvétele: tipus")); // it stopped there
+    QVERIFY(!Db::isOpen("karbantartas"));
+    QCOMPARE(fajlok(data()), elotte);
+    QVERIFY(!QFileInfo::exists(Db::databaseFile(data())));
+    QVERIFY(!QFileInfo::exists(px("vorn-atvetel.tmp")));
+    QVERIFY(MessageBoxHook::shown().isEmpty());
+}
+
+void TestParadox::postalCodesGoInTheTransfersTransaction()
+{
+    paradoxIr(px("ugyfel.db"), 1250, UgyfelRegi,
+              {{1, cp("Kiss Anna"), 1, 1, QVariant(), QVariant(), cp("I")}});
+    int irsz = 0;
+    bool tranzakcioban = false;
+    m_naplo.onStatus = [&](const QString &s) {
+        if (s != "Indexek létrehozása")
+            return;
+        irsz = Db::scalar("SELECT count(*) FROM irsz", {}, "karbantartas").toInt();
+        tranzakcioban = !sqlite3_get_autocommit(Db::handle("karbantartas"));
+    };
+    upgrade();
+
+    // Stored by then, and not yet committed: one commit for all of them.
+    QVERIFY(irsz > 1000);
+    QVERIFY(tranzakcioban);
+    QCOMPARE(Db::scalar("SELECT count(*) FROM irsz").toInt(), irsz);
+}
+
+void TestParadox::fuzz(const std::function<void(QRandomGenerator &, const QString &, QString *)> &ront,
+                       int futasok)
+{
+    // The undamaged table as it comes over: the rows every run is held to.
+    QTemporaryDir minta;
+    ugyfelTabla(minta.path(), 30);
+    const QStringList mezok{"Ugyfel", "Ugyfel_nev", "Sorszam", "Tipus", "Dat_szul", "Megjegyzes", "Aktiv"};
+    const QString lekerdezes = "SELECT " + mezok.join(", ") + " FROM ugyfel ORDER BY Ugyfel";
+    const auto sorok = [&](const QString &mappa) {
+        QMap<QString, QString> out;
+        Db::open(mappa, "fuzz");
+        Db::Statement st(lekerdezes, "fuzz");
+        while (st.step()) {
+            QStringList sor;
+            for (int i = 0; i < mezok.size(); ++i)
+                sor << (st.column(i).isNull() ? "null" : st.column(i).toString());
+            out.insert(sor[0], sor.join('|'));
+        }
+        Db::close("fuzz");
+        return out;
+    };
+    QMap<QString, QString> eredeti;
+    {
+        QTemporaryDir d;
+        for (const QString &n : QDir(minta.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QDir(minta.path()).filePath(n), QDir(d.path()).filePath(n)));
+        const Kulon k = kulonFut(d.path());
+        QCOMPARE(k.vege, QString("kész"));
+        QVERIFY2(k.uzenet.contains("1 tábla, 30 sor olvasva, 30 sor átvéve, 0 eltérés"),
+                 qPrintable(k.uzenet));
+        eredeti = sorok(d.path());
+        QCOMPARE(eredeti.size(), 30);
+    }
+
+    QRandomGenerator rng(2024);
+    int elutasitott = 0, kesz = 0;
+    for (int futas = 0; futas < futasok; ++futas) {
+        QTemporaryDir d;
+        for (const QString &n : QDir(minta.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QDir(minta.path()).filePath(n), QDir(d.path()).filePath(n)));
+        QString mi;
+        ront(rng, d.path(), &mi);
+        // The header's own bytes must lose nothing unseen; a damaged row or memo may.
+        const int tures = mi.startsWith("ugyfel.DB fejléc") ? 0 : 1;
+        const auto elotte = fajlok(d.path());
+        const Kulon k = kulonFut(d.path());
+        const QString eset = mi + ": " + k.vege + " " + k.uzenet;
+        if (k.vege == "hiba") {
+            ++elutasitott;
+            QVERIFY2(k.uzenet.startsWith("A(z) ugyfel tábla"), qPrintable(eset));
+            QVERIFY2(fajlok(d.path()) == elotte, qPrintable(eset));
+            QVERIFY2(!QFileInfo::exists(Db::databaseFile(d.path())), qPrintable(eset));
+            continue;
+        }
+        QVERIFY2(k.vege == "kész", qPrintable(eset));
+        ++kesz;
+        const QString r = QString::fromUtf8(fileBytes(QDir(d.path()).filePath(AtvetelJelentes)));
+        const QMap<QString, QString> most = sorok(d.path());
+        // Every row read is stored or named as left out.
+        QVERIFY2(r.contains(QStringLiteral("ugyfel\t30\t%1\n").arg(most.size())),
+                 qPrintable(eset + "\n" + r));
+        QCOMPARE(int(r.count(QStringLiteral(", a sor kimaradt\n"))), 30 - int(most.size()));
+        // A stored row that differs from the undamaged one is named in the
+        // report, by its key or by a line of the whole table.
+        int nemNevezett = 0;
+        for (auto it = most.cbegin(); it != most.cend(); ++it)
+            if (eredeti.value(it.key()) != it.value() && !r.contains("\nugyfel\t" + it.key() + "\t") &&
+                !r.contains(QStringLiteral("a mező nincs az új táblában, kimaradt")))
+                ++nemNevezett;
+        QVERIFY2(nemNevezett <= tures, qPrintable(eset + "\n" + r));
+    }
+    qInfo("%d runs: %d refused, %d completed", futasok, elutasitott, kesz);
+}
+
+// The bytes of a header of UgyfelRegi's table that hold something: the
+// fields, the pointers, the table's and the fields' names, and what follows.
+int fejlecVege(const QByteArray &fej)
+{
+    int vege = nevekKezdete(fej);
+    for (const PxMezo &m : UgyfelRegi)
+        vege += int(strlen(m.nev)) + 1;
+    return vege + 16;
+}
+
+void TestParadox::everyHeaderByteChanged()
+{
+    // Each of those bytes in turn, to another value.
+    QTemporaryDir minta;
+    ugyfelTabla(minta.path(), 30);
+    const QByteArray fej = fileBytes(QDir(minta.path()).filePath("ugyfel.DB"));
+    QVERIFY(fejlecVege(fej) <= le16(fej, 2));
+    int bajt = 0;
+    fuzz(
+        [&](QRandomGenerator &rng, const QString &mappa, QString *mi) {
+            const char uj = char(uchar(fej[bajt]) ^ (1 + rng.bounded(255)));
+            *mi = QStringLiteral("ugyfel.DB fejléc %1. bájtja %2 helyett %3")
+                      .arg(bajt)
+                      .arg(uchar(fej[bajt]))
+                      .arg(uchar(uj));
+            javit(QDir(mappa).filePath("ugyfel.DB"), bajt, QByteArray(1, uj));
+            ++bajt;
+        },
+        fejlecVege(fej));
+}
+
+void TestParadox::randomDamage()
+{
+    // A byte of what the files hold: the header's fields and names, the data
+    // block's head and rows (one block), the memo file.
+    fuzz(
+        [](QRandomGenerator &rng, const QString &mappa, QString *mi) {
+            const QString db = QDir(mappa).filePath("ugyfel.DB"), mb = QDir(mappa).filePath("ugyfel.MB");
+            const QByteArray fej = fileBytes(db);
+            const int fejlec = le16(fej, 2), rekord = le16(fej, 0);
+            const int hova = rng.bounded(3);
+            const QString fajl = hova == 2 ? mb : db;
+            const qint64 hely = hova == 0   ? rng.bounded(fejlecVege(fej))
+                                : hova == 1 ? fejlec + rng.bounded(6 + 30 * rekord)
+                                            : rng.bounded(QFileInfo(mb).size());
+            const char regi = fileBytes(fajl)[hely];
+            const char uj = char(uchar(regi) ^ (1 + rng.bounded(255)));
+            *mi = QStringLiteral("%1 %2. bájtja %3 helyett %4")
+                      .arg(hova == 0   ? "ugyfel.DB fejléc"
+                           : hova == 1 ? "ugyfel.DB adatblokk"
+                                       : "ugyfel.MB")
+                      .arg(hely)
+                      .arg(uchar(regi))
+                      .arg(uchar(uj));
+            javit(fajl, hely, QByteArray(1, uj));
+        },
+        300);
 }
 
 QTEST_MAIN(TestParadox)
