@@ -135,10 +135,14 @@ bool BoundLineEdit::commit()
         typed.clear();
     QVariant v;
     QString error;
-    const bool partlyFilled = !inputMask().isEmpty() && !typed.isEmpty() && !hasAcceptableInput();
+    const bool missing = m_required && typed.isEmpty();
+    const bool partlyFilled =
+        !inputMask().isEmpty() && (!typed.isEmpty() || missing) && !hasAcceptableInput();
     if (partlyFilled)
         error = QLatin1Char('\'') + displayText() + QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
-    if (partlyFilled || !parseFieldText(type(), typed, v, error)) {
+    else if (missing)
+        error = QStringLiteral("A mezőt ki kell tölteni.");
+    if (partlyFilled || missing || !parseFieldText(type(), typed, v, error)) {
         QScopedValueRollback<bool> guard(m_refusing, true);
         HibaUzenet(error, window());
         setFocus();

@@ -244,13 +244,15 @@ private slots:
             QVERIFY(w->model()->index(1, c).data().toString() != "esti kapás");
     }
 
-    // A date or time that does not fill its pattern or is no valid value is
+    // A date or time that does not fill its pattern or is no valid value, and
+    // an emptied date (a catch without one would show in no period), are
     // refused with a message; the window stays over it and nothing is stored.
     void maskedInputRefused_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::newRow("date not filled") << "DBEdit1" << "2024061";
+        QTest::newRow("date emptied") << "DBEdit1" << "";
         QTest::newRow("month 13") << "DBEdit1" << "20241301";
         QTest::newRow("31 June") << "DBEdit1" << "20240631";
         QTest::newRow("from not filled") << "DBEdit2" << "7";
