@@ -92,6 +92,7 @@ Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
     for (int i = 0; i < 5; ++i)
         columns.push_back({Fogasok[i], QString::fromUtf8(FogasFeliratok[i]), 0, Qt::AlignRight | Qt::AlignVCenter, Suly2});
     setDataSet(m_napifogas, std::move(columns));
+    m_napifogas->setDisplayLabel("megjegyzes", QStringLiteral("megjegyzés")); // no column, but exported
     setSortColumn(0);
     setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44, true);
     setStatusText(StatusText::CountSlashPos);

@@ -4,6 +4,7 @@
 // printing and the HTML page with a row per day and the weights totalled.
 #include "catches/NapiFogas.h"
 #include "foundation/Beall.h"
+#include "foundation/Kodlap.h"
 #include "output/Hatarolt.h"
 #include "payments/Idoszak.h"
 #include "platform/db/DataSet.h"
@@ -361,9 +362,21 @@ private slots:
         QVERIFY(reports.docs[0].pages[0].textList().contains("2024.06.15 - 2024.06.15"));
     }
 
-    // The delimited export proposes no name of its own and holds the period's rows only.
+    // The delimited export proposes no name of its own and holds the period's
+    // rows only; its header gives the fields' captions, or their names when asked.
+    void exportHoldsThePeriodsRows_data()
+    {
+        QTest::addColumn<bool>("fieldNames");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("captions")
+            << false << "napifogas;ugyfel;dátum;tól;ig;ponty;amúr;süllő;csuka;egyéb;megjegyzés;tag neve;";
+        QTest::newRow("field names")
+            << true << "napifogas;ugyfel;datum;tol;ig;ponty;amur;sullo;csuka;egyeb;megjegyzes;ugyfel_nev;";
+    }
     void exportHoldsThePeriodsRows()
     {
+        QFETCH(bool, fieldNames);
+        QFETCH(QString, header);
         QTemporaryDir dir;
         const QString file = dir.path() + "/napi.csv";
         auto w = shown();
@@ -372,15 +385,17 @@ private slots:
                    [&](QDialog *d) {
                        proposed = edit(d, "Edit1")->text();
                        edit(d, "Edit1")->setText(file);
+                       d->findChild<QCheckBox *>("CheckBox2")->setChecked(fieldNames);
                        static_cast<Tfrm_Hatarolt *>(d)->exportStart();
                    });
         QVERIFY2(proposed.endsWith("File001.csv"), qPrintable(proposed));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        const QStringList lines = Kodlap::fromCp1250(f.readAll()).split("\r\n");
         QCOMPARE(lines.size(), 4); // header, the day's two catches, the end of the last line
+        QCOMPARE(lines[0], header);
         for (int i = 1; i < 3; ++i)
-            QVERIFY2(lines[i].contains("2024. 06. 15."), lines[i].constData());
+            QVERIFY2(lines[i].contains("2024. 06. 15."), qPrintable(lines[i]));
     }
 
     // The page has a grey row per day, the period under the title, and the
