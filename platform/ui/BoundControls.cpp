@@ -136,13 +136,12 @@ bool BoundLineEdit::commit()
     QVariant v;
     QString error;
     const bool missing = m_required && typed.isEmpty();
-    const bool partlyFilled =
-        !inputMask().isEmpty() && (!typed.isEmpty() || missing) && !hasAcceptableInput();
+    const bool partlyFilled = !inputMask().isEmpty() && !typed.isEmpty() && !hasAcceptableInput();
+    if (missing)
+        error = QStringLiteral("A mező nem maradhat üres.");
     if (partlyFilled)
         error = QLatin1Char('\'') + displayText() + QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
-    else if (missing)
-        error = QStringLiteral("A mezőt ki kell tölteni.");
-    if (partlyFilled || missing || !parseFieldText(type(), typed, v, error)) {
+    if (missing || partlyFilled || !parseFieldText(type(), typed, v, error)) {
         QScopedValueRollback<bool> guard(m_refusing, true);
         HibaUzenet(error, window());
         setFocus();

@@ -277,6 +277,8 @@ private slots:
                            }));
         QVERIFY(stillOpen);
         QCOMPARE(MessageBoxHook::shown().size(), 1);
+        if (typed.isEmpty())
+            QCOMPARE(MessageBoxHook::shown()[0].text, QString("A mező nem maradhat üres."));
         QCOMPARE(stored(), before);
     }
 
