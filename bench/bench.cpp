@@ -1164,12 +1164,12 @@ void benchPayments(const QString &root, int members, int reps)
             vorn.push_back(msSince(t));
             t.restart();
             Stmt st(raw.get(),
-                    "SELECT ugyfel.ugyfel, ugyfel.ugyfel_nev, ugyfel.horgigszam, fiztip.fiztip_nev,"
+                    "SELECT ugyfel_fiz.ugyfel, ugyfel.ugyfel_nev, ugyfel.horgigszam, fiztip.fiztip_nev,"
                     " ugyfel_fiz.datum, ugyfel_fiz.lejarat, ugyfel_fiz.osszeg, ugyfel.horgaszjegy"
-                    " FROM ugyfel INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)"
-                    " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
+                    " FROM ugyfel_fiz LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)"
+                    " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)"
                     " WHERE ugyfel_fiz.datum BETWEEN '2024-01-01' AND '2024-12-31'"
-                    " ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum");
+                    " ORDER BY ugyfel.ugyfel_nev, ugyfel_fiz.ugyfel, ugyfel_fiz.datum");
             rawRows = stepAll(st, sink);
             base.push_back(msSince(t));
         }

@@ -92,6 +92,7 @@ Tfrm_NapiFogas::Tfrm_NapiFogas(const QDate &ma, QWidget *parent)
     for (int i = 0; i < 5; ++i)
         columns.push_back({Fogasok[i], QString::fromUtf8(FogasFeliratok[i]), 0, Qt::AlignRight | Qt::AlignVCenter, Suly2});
     setDataSet(m_napifogas, std::move(columns));
+    m_napifogas->setDisplayLabel("megjegyzes", QStringLiteral("megjegyzés")); // no column, but exported
     setSortColumn(0);
     setColumnShares({0.15, 0.15, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, 44, true);
     setStatusText(StatusText::CountSlashPos);
@@ -177,6 +178,7 @@ Tfrm_NapiFogas_Szerkeszt::Tfrm_NapiFogas_Szerkeszt(DataSet *napifogas, QWidget *
     auto *DBEdit1 = addBound<BoundLineEdit>("DBEdit1", QStringLiteral("dátum"), {8, 72, 97, 21}, napifogas, "datum");
     DBEdit1->setInputMask(QStringLiteral("9999.99.99;_"));
     DBEdit1->setDisplayFormat(FogasDatum);
+    DBEdit1->setRequired(true); // a catch without a date shows in no period
     auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", QStringLiteral("tól"), {113, 72, 45, 21}, napifogas, "tol");
     auto *DBEdit3 = addBound<BoundLineEdit>("DBEdit3", QStringLiteral("ig"), {166, 72, 45, 21}, napifogas, "ig");
     for (BoundLineEdit *e : {DBEdit2, DBEdit3}) {

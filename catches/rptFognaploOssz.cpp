@@ -8,7 +8,9 @@
 namespace {
 
 // Each total adds the weights of an entry with an empty one read as 0, so that
-// "kg" always equals the sum of the other columns.
+// "kg" always equals the sum of the other columns. An entry whose species or
+// member was deleted since (or never set) is totalled under an empty name, as
+// the catch log shows it, so both summaries of a period have the same total.
 const char *const OsszSql = "SELECT\n"
                             " halfaj.halfaj_nev,\n"
                             " SUM(fognaplo.kg1) AS kg1,\n"
@@ -18,13 +20,13 @@ const char *const OsszSql = "SELECT\n"
                             " SUM(fognaplo.kg5) AS kg5,\n"
                             " SUM(IFNULL(fognaplo.kg1,0)+IFNULL(fognaplo.kg2,0)+IFNULL(fognaplo.kg3,0)"
                             "+IFNULL(fognaplo.kg4,0)+IFNULL(fognaplo.kg5,0)) AS kg\n"
-                            "FROM fognaplo INNER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
+                            "FROM fognaplo LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                             "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
                             "GROUP BY halfaj.halfaj_nev\n"
                             "ORDER BY 1;";
 
 const char *const Ossz2Sql = "SELECT\n"
-                             " ugyfel.ugyfel,\n"
+                             " fognaplo.ugyfel,\n"
                              " ugyfel.sorszam,\n"
                              " ugyfel.ugyfel_nev,\n"
                              " halfaj.halfaj_nev,\n"
@@ -36,10 +38,10 @@ const char *const Ossz2Sql = "SELECT\n"
                              " SUM(IFNULL(fognaplo.kg1,0)+IFNULL(fognaplo.kg2,0)+IFNULL(fognaplo.kg3,0)"
                              "+IFNULL(fognaplo.kg4,0)+IFNULL(fognaplo.kg5,0)) AS kg\n"
                              "FROM fognaplo\n"
-                             " INNER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
-                             " INNER JOIN ugyfel ON (fognaplo.ugyfel = ugyfel.ugyfel)\n"
+                             " LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
+                             " LEFT OUTER JOIN ugyfel ON (fognaplo.ugyfel = ugyfel.ugyfel)\n"
                              "WHERE fognaplo.datum BETWEEN :d1 AND :d2 \n"
-                             "GROUP BY halfaj.halfaj_nev,ugyfel.ugyfel_nev,ugyfel.ugyfel,ugyfel.sorszam\n"
+                             "GROUP BY halfaj.halfaj_nev,ugyfel.ugyfel_nev,fognaplo.ugyfel,ugyfel.sorszam\n"
                              "ORDER BY 1,2;";
 
 const char *const Mezok[] = {"kg1", "kg2", "kg3", "kg4", "kg5", "kg"};

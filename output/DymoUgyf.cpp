@@ -1,6 +1,5 @@
 #include "output/DymoUgyf.h"
 
-#include "foundation/Error.h"
 #include "foundation/Folders.h"
 #include "foundation/IniFile.h"
 #include "foundation/Seged.h"
@@ -20,7 +19,6 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -77,13 +75,14 @@ QPixmap cimkeKep()
 QByteArray DymoParancs(const QString &printer, const QString &labelFile, const DymoCim &cim)
 {
     const auto elem = [](const char *nev, const QString &ertek) {
-        return QByteArray("/objdata \"") + nev + '=' + DosKodlap(ertek) + "\" ";
+        return QByteArray("/objdata \"") + nev + '=' + ParancsIdezett(DosKodlap(ertek)) + "\" ";
     };
     // The contact person has no field of its own: the item goes empty so the
     // label design's object is filled and the line keeps its shape.
-    return QByteArray("printlabel /printer \"") + printer.toLocal8Bit() + "\" /tray 0 /copies 1 " +
+    return "printlabel /printer \"" + ParancsIdezett(printer.toLocal8Bit()) + "\" /tray 0 /copies 1 " +
            elem("ugyfel_nev", cim.nev) + elem("kapcsolat", QString()) + elem("cim_irsz", cim.irsz) +
-           elem("cim_varos", cim.varos) + elem("cim_cim", cim.cim) + '"' + labelFile.toLocal8Bit() + '"';
+           elem("cim_varos", cim.varos) + elem("cim_cim", cim.cim) + '"' +
+           ParancsIdezett(labelFile.toLocal8Bit()) + '"';
 }
 
 ReportDefinition DymoCimke(const DymoCim &cim)
@@ -210,10 +209,7 @@ void Tfrm_DymoUgyf::nyomtat()
         Edit2->setFocus();
         return;
     }
-    QSaveFile bat(batchFile());
-    if (!bat.open(QIODevice::WriteOnly) || bat.write(DymoParancs(printer, file, m_cim) + "\r\n") < 0 ||
-        !bat.commit())
-        throw VornError(QStringLiteral("A(z) %1 nem írható: %2").arg(batchFile(), bat.errorString()));
+    ParancsFajlIr(batchFile(), DymoParancs(printer, file, m_cim));
     ParancsFajlIndit(batchFile(), folders().dataRoot);
     accept();
 }

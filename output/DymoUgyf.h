@@ -20,8 +20,9 @@ struct DymoCim {
     QString nev, irsz, varos, cim;
 };
 
-// The batch file's line (without its CR LF), byte for byte: the member values
-// in the DOS code page, the printer and the label file as they are.
+// The batch file's line (without its line end), byte for byte: the member
+// values in the DOS code page, the printer and the label file as they are, each
+// made fit for its quotes (ParancsIdezett).
 QByteArray DymoParancs(const QString &printer, const QString &labelFile, const DymoCim &cim);
 
 // The label printed when the tool is missing: one page of 89 x 36 mm, landscape,

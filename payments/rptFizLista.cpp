@@ -13,8 +13,11 @@ namespace {
 
 // Each list is grouped by a key, and ordered by the group's name, then by that
 // key, so two members (or types) of the same name never interleave their payments.
+// A payment whose member or type was deleted since is listed under an empty
+// name, as the payments window shows it, so every list of a period has the
+// same total.
 const char *const NevSzerintSql = "SELECT\n"
-                                  "  ugyfel.ugyfel,\n"
+                                  "  ugyfel_fiz.ugyfel,\n"
                                   "  ugyfel.ugyfel_nev,\n"
                                   "  ugyfel.horgigszam,\n"
                                   "  fiztip.fiztip_nev,\n"
@@ -22,14 +25,14 @@ const char *const NevSzerintSql = "SELECT\n"
                                   "  ugyfel_fiz.lejarat,\n"
                                   "  ugyfel_fiz.osszeg,\n"
                                   "  ugyfel.horgaszjegy\n"
-                                  "FROM ugyfel\n"
-                                  " INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
-                                  " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
+                                  "FROM ugyfel_fiz\n"
+                                  " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
+                                  " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                   "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
-                                  "ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel, ugyfel_fiz.datum;";
+                                  "ORDER BY ugyfel.ugyfel_nev, ugyfel_fiz.ugyfel, ugyfel_fiz.datum;";
 
 const char *const JogcimenkentSql = "SELECT\n"
-                                    "  ugyfel.ugyfel,\n"
+                                    "  ugyfel_fiz.ugyfel,\n"
                                     "  ugyfel.ugyfel_nev,\n"
                                     "  ugyfel.horgigszam,\n"
                                     "  ugyfel.horgaszjegy,\n"
@@ -38,9 +41,9 @@ const char *const JogcimenkentSql = "SELECT\n"
                                     "  ugyfel_fiz.datum,\n"
                                     "  ugyfel_fiz.lejarat,\n"
                                     "  ugyfel_fiz.osszeg\n"
-                                    "FROM ugyfel\n"
-                                    " INNER JOIN ugyfel_fiz ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
-                                    " INNER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
+                                    "FROM ugyfel_fiz\n"
+                                    " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
+                                    " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                     "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
                                     "ORDER BY fiztip.fiztip_nev, ugyfel_fiz.fiztip, ugyfel_fiz.datum;";
 

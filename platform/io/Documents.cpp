@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -80,6 +81,36 @@ void ProgramIndit(const QString &program)
     }
     if (!QProcess::startDetached(QFileInfo(program).absoluteFilePath(), {}, folders().program))
         throw VornError(QStringLiteral("A program nem indítható: %1").arg(QDir::toNativeSeparators(program)));
+}
+
+void ParancsFajlIr(const QString &file, const QByteArray &line)
+{
+#ifdef Q_OS_WIN
+    const QByteArray end = "\r\n";
+#else
+    const QByteArray end = "\n";
+#endif
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(line + end) < 0 || !out.commit())
+        throw VornError(
+            QStringLiteral("A(z) %1 nem írható: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
+}
+
+QByteArray ParancsIdezett(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text) {
+#ifdef Q_OS_WIN
+        if (c == '"' || c == '%')
+            out += c;
+#else
+        if (c == '"' || c == '$' || c == '`' || c == '\\')
+            out += '\\';
+#endif
+        out += c;
+    }
+    return out;
 }
 
 void ParancsFajlIndit(const QString &file, const QString &folder)

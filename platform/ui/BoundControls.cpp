@@ -135,11 +135,13 @@ bool BoundLineEdit::commit()
         typed.clear();
     QVariant v;
     QString error;
+    const bool missing = m_required && typed.isEmpty();
     const bool partlyFilled = !inputMask().isEmpty() && !typed.isEmpty() && !hasAcceptableInput();
+    if (missing)
+        error = QStringLiteral("A mező nem maradhat üres.");
     if (partlyFilled)
-        error = QLatin1Char('\'') + displayText() +
-                QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
-    if (partlyFilled || !parseFieldText(type(), typed, v, error)) {
+        error = QLatin1Char('\'') + displayText() + QStringLiteral("' hiányos: a mező minden jegyét ki kell tölteni.");
+    if (missing || partlyFilled || !parseFieldText(type(), typed, v, error)) {
         QScopedValueRollback<bool> guard(m_refusing, true);
         HibaUzenet(error, window());
         setFocus();

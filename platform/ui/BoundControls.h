@@ -54,6 +54,9 @@ public:
     // input mask, say); what is typed is still read as the field's type. A
     // masked edit must be filled whole, or emptied.
     void setDisplayFormat(std::function<QString(const QVariant &)> format);
+    // A required number, date or time edit refuses being emptied as it refuses
+    // a value not filled whole: a row without it would be lost from its list.
+    void setRequired(bool on) { m_required = on; }
     // Writes a typed number or date now (a dialog's OK calls it before posting
     // when it did not take the focus); false after the message when refused.
     bool commit();
@@ -70,6 +73,7 @@ private:
     FieldLink m_link;
     std::function<QString(const QVariant &)> m_format;
     bool m_upperCase = false;
+    bool m_required = false;
     bool m_refusing = false;
 };
 

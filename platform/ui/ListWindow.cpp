@@ -186,6 +186,9 @@ void ListWindow::addBelowGrid(QWidget *below, int height)
 void ListWindow::setDataSet(DataSet *ds, std::vector<GridColumn> columns)
 {
     m_ds = ds;
+    // The grid's titles are the fields' captions: the exports' headers use them too.
+    for (const GridColumn &c : columns)
+        ds->setDisplayLabel(c.field, c.title);
     m_model = new GridModel(ds, this);
     m_model->setColumns(std::move(columns));
     m_grid->setGridModel(m_model);

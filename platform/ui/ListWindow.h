@@ -35,6 +35,7 @@ public:
     // The strip above the grid: caption at the right; a search box at the left
     // searching searchField, the first field of the data set's order, when given.
     void setTitleStrip(const QString &caption, const QString &searchField = {});
+    // The grid over ds; each column's title becomes its field's display label.
     void setDataSet(DataSet *ds, std::vector<GridColumn> columns);
     // A column painted with the sort-column colour of the settings; -1 for none.
     void setSortColumn(int column) { m_sortColumn = column; }

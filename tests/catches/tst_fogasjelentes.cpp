@@ -118,8 +118,9 @@ private slots:
     }
 
     // A period whose from and to days both count, species totalled by name,
-    // entries without a (living) species left out, and an empty weight adding 0
-    // to the total while its other weights count in their own columns.
+    // entries without a (living) species totalled in a line without a name, as
+    // the catch log shows them, and an empty weight adding 0 to the total
+    // while its other weights count in their own columns.
     void summaryBySpecies()
     {
         fogas(1, "2024-05-01", 1, 1, 0, 0);          // from day
@@ -133,14 +134,14 @@ private slots:
         const ReportPage &page = doc.pages[0];
         QVERIFY(page.find("Fogási napló halfajonként"));
         QVERIFY(page.find("2024.05.01 - 2024.05.31"));
-        QCOMPARE(column(doc, Band::Detail, Margin + 1.3), QStringList({"Amur", "Ponty"}));
-        QCOMPARE(column(doc, Band::Detail, Margin + 56.9), QStringList({"2,0", "1,5"}));   // saját
-        QCOMPARE(column(doc, Band::Detail, Margin + 78.1), QStringList({"", "0,0"}));      // más: only an empty one
-        QCOMPARE(column(doc, Band::Detail, Margin + 99.2), QStringList({"1,0", "0,0"}));   // Balaton
-        QCOMPARE(column(doc, Band::Detail, Margin + 141.6), QStringList({"0,0", "1,0"}));  // egyéb
-        QCOMPARE(column(doc, Band::Detail, Margin + 162.7), QStringList({"3,0", "2,5"}));  // össz
-        QCOMPARE(column(doc, Band::Summary, Margin + 162.7), QStringList({"5,5"}));
-        QCOMPARE(column(doc, Band::Summary, Margin + 56.9), QStringList({"3,5"}));
+        QCOMPARE(column(doc, Band::Detail, Margin + 1.3), QStringList({"", "Amur", "Ponty"}));
+        QCOMPARE(column(doc, Band::Detail, Margin + 56.9), QStringList({"200,0", "2,0", "1,5"}));  // saját
+        QCOMPARE(column(doc, Band::Detail, Margin + 78.1), QStringList({"0,0", "", "0,0"}));       // más: one empty
+        QCOMPARE(column(doc, Band::Detail, Margin + 99.2), QStringList({"0,0", "1,0", "0,0"}));    // Balaton
+        QCOMPARE(column(doc, Band::Detail, Margin + 141.6), QStringList({"0,0", "0,0", "1,0"}));   // egyéb
+        QCOMPARE(column(doc, Band::Detail, Margin + 162.7), QStringList({"200,0", "3,0", "2,5"})); // össz
+        QCOMPARE(column(doc, Band::Summary, Margin + 162.7), QStringList({"205,5"}));
+        QCOMPARE(column(doc, Band::Summary, Margin + 56.9), QStringList({"203,5"}));
         // The footer names the report, not the page's title.
         bool footer = false;
         for (const ReportText *t : page.textsOf(Band::PageFooter))
@@ -149,7 +150,8 @@ private slots:
     }
 
     // By member: a group per member in member order with its species and
-    // totals, a member deleted meanwhile left out, grand totals at the end.
+    // totals, a member deleted meanwhile kept under an empty name, grand totals
+    // at the end.
     void summaryByMember()
     {
         fogas(2, "2024-05-02", 1, 1, 0, 0);
@@ -159,12 +161,32 @@ private slots:
         fogas(5, "2024-05-06", 1, 50, 0, 0); // no such member
         const ReportDocument doc = osszesito(true, QDate(2024, 5, 1), QDate(2024, 5, 31));
         QVERIFY(doc.pages[0].find("Fogási napló tagonként"));
-        QCOMPARE(column(doc, Band::GroupHeader, Margin + 1.3), QStringList({"Kiss Péter", "Nagy Anna"}));
-        QCOMPARE(column(doc, Band::GroupHeader, Margin + 156.1), QStringList({"00042", "00007"}));
-        QCOMPARE(column(doc, Band::Detail, Margin + 162.7).size(), 4);
-        QCOMPARE(column(doc, Band::GroupFooter, Margin + 162.7), QStringList({"4,5", "5,0"}));
-        QCOMPARE(column(doc, Band::GroupFooter, Margin + 99.2), QStringList({"1,0", "0,0"}));
-        QCOMPARE(column(doc, Band::Summary, Margin + 162.7), QStringList({"9,5"}));
+        QCOMPARE(column(doc, Band::GroupHeader, Margin + 1.3), QStringList({"Kiss Péter", "Nagy Anna", ""}));
+        QCOMPARE(column(doc, Band::GroupHeader, Margin + 156.1), QStringList({"00042", "00007", ""}));
+        QCOMPARE(column(doc, Band::Detail, Margin + 162.7).size(), 5);
+        QCOMPARE(column(doc, Band::GroupFooter, Margin + 162.7), QStringList({"4,5", "5,0", "50,0"}));
+        QCOMPARE(column(doc, Band::GroupFooter, Margin + 99.2), QStringList({"1,0", "0,0", "0,0"}));
+        QCOMPARE(column(doc, Band::Summary, Margin + 162.7), QStringList({"59,5"}));
+    }
+
+    // The two summaries of one period end in the same grand total, whatever
+    // became of an entry's member or species since.
+    void bothSummariesGiveTheSameTotal_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a deleted member") << "(9, '2024-05-06', 1, 50)";
+        QTest::newRow("a deleted species") << "(1, '2024-05-06', 9, 50)";
+        QTest::newRow("no species") << "(1, '2024-05-06', NULL, 50)";
+    }
+    void bothSummariesGiveTheSameTotal()
+    {
+        QFETCH(QString, entry);
+        fogas(2, "2024-05-02", 1, 15, 0, 0);
+        Db::exec("INSERT INTO fognaplo (ugyfel, datum, halfaj, kg1) VALUES " + entry);
+        for (const bool tagonkent : {false, true}) {
+            const ReportDocument doc = osszesito(tagonkent, QDate(2024, 5, 1), QDate(2024, 5, 31));
+            QCOMPARE(column(doc, Band::Summary, Margin + 162.7), QStringList({"65,0"}));
+        }
     }
 
     // A period without entries: header, footer and a summary of zeros.

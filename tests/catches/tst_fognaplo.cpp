@@ -4,6 +4,7 @@
 // exports.
 #include "catches/FogNaplo.h"
 #include "foundation/Beall.h"
+#include "foundation/Kodlap.h"
 #include "foundation/Seged.h"
 #include "output/Grid2Html.h"
 #include "output/Hatarolt.h"
@@ -304,9 +305,22 @@ private slots:
         QCOMPARE(summary[1]->rect.left(), caption->rect.left());
     }
 
-    // The delimited export proposes its name and holds this member's entries only.
+    // The delimited export proposes its name and holds this member's entries
+    // only; its header gives the fields' captions, or their names when asked.
+    void exportHoldsOnlyThisMember_data()
+    {
+        QTest::addColumn<bool>("fieldNames");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("captions") << false
+                                  << "fognaplo;ugyfel;dátum;halfaj;saját vizek;más vizek;Balaton;Hsz vizek;"
+                                     "egyéb vizek;saját víz azon.;halfaj;össz kg.;";
+        QTest::newRow("field names")
+            << true << "fognaplo;ugyfel;datum;halfaj;kg1;kg2;kg3;kg4;kg5;sajatviz;halfaj_nev;kg;";
+    }
     void exportHoldsOnlyThisMember()
     {
+        QFETCH(bool, fieldNames);
+        QFETCH(QString, header);
         QTemporaryDir dir;
         const QString file = dir.path() + "/napló.csv";
         auto w = shown();
@@ -316,15 +330,17 @@ private slots:
                        auto *edit = d->findChild<QLineEdit *>("Edit1");
                        proposed = edit->text();
                        edit->setText(file);
+                       d->findChild<QCheckBox *>("CheckBox2")->setChecked(fieldNames);
                        static_cast<Tfrm_Hatarolt *>(d)->exportStart();
                    });
         QCOMPARE(proposed, QString("Fogasi_naplo.csv"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        const QStringList lines = Kodlap::fromCp1250(f.readAll()).split("\r\n");
         QCOMPARE(lines.size(), 4); // header, two entries, the end of the last line
+        QCOMPARE(lines[0], header);
         QVERIFY(lines[1].contains("Holt-Tisza"));
-        for (const QByteArray &l : lines)
+        for (const QString &l : lines)
             QVERIFY(!l.contains(";9;"));
     }
 

@@ -4,6 +4,7 @@
 // printing and the HTML page with a row per day and the weights totalled.
 #include "catches/NapiFogas.h"
 #include "foundation/Beall.h"
+#include "foundation/Kodlap.h"
 #include "output/Hatarolt.h"
 #include "payments/Idoszak.h"
 #include "platform/db/DataSet.h"
@@ -244,13 +245,15 @@ private slots:
             QVERIFY(w->model()->index(1, c).data().toString() != "esti kapás");
     }
 
-    // A date or time that does not fill its pattern or is no valid value is
+    // A date or time that does not fill its pattern or is no valid value, and
+    // an emptied date (a catch without one would show in no period), are
     // refused with a message; the window stays over it and nothing is stored.
     void maskedInputRefused_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::newRow("date not filled") << "DBEdit1" << "2024061";
+        QTest::newRow("date emptied") << "DBEdit1" << "";
         QTest::newRow("month 13") << "DBEdit1" << "20241301";
         QTest::newRow("31 June") << "DBEdit1" << "20240631";
         QTest::newRow("from not filled") << "DBEdit2" << "7";
@@ -274,6 +277,8 @@ private slots:
                            }));
         QVERIFY(stillOpen);
         QCOMPARE(MessageBoxHook::shown().size(), 1);
+        if (typed.isEmpty())
+            QCOMPARE(MessageBoxHook::shown()[0].text, QString("A mező nem maradhat üres."));
         QCOMPARE(stored(), before);
     }
 
@@ -359,9 +364,21 @@ private slots:
         QVERIFY(reports.docs[0].pages[0].textList().contains("2024.06.15 - 2024.06.15"));
     }
 
-    // The delimited export proposes no name of its own and holds the period's rows only.
+    // The delimited export proposes no name of its own and holds the period's
+    // rows only; its header gives the fields' captions, or their names when asked.
+    void exportHoldsThePeriodsRows_data()
+    {
+        QTest::addColumn<bool>("fieldNames");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("captions")
+            << false << "napifogas;ugyfel;dátum;tól;ig;ponty;amúr;süllő;csuka;egyéb;megjegyzés;tag neve;";
+        QTest::newRow("field names")
+            << true << "napifogas;ugyfel;datum;tol;ig;ponty;amur;sullo;csuka;egyeb;megjegyzes;ugyfel_nev;";
+    }
     void exportHoldsThePeriodsRows()
     {
+        QFETCH(bool, fieldNames);
+        QFETCH(QString, header);
         QTemporaryDir dir;
         const QString file = dir.path() + "/napi.csv";
         auto w = shown();
@@ -370,15 +387,17 @@ private slots:
                    [&](QDialog *d) {
                        proposed = edit(d, "Edit1")->text();
                        edit(d, "Edit1")->setText(file);
+                       d->findChild<QCheckBox *>("CheckBox2")->setChecked(fieldNames);
                        static_cast<Tfrm_Hatarolt *>(d)->exportStart();
                    });
         QVERIFY2(proposed.endsWith("File001.csv"), qPrintable(proposed));
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        const QStringList lines = Kodlap::fromCp1250(f.readAll()).split("\r\n");
         QCOMPARE(lines.size(), 4); // header, the day's two catches, the end of the last line
+        QCOMPARE(lines[0], header);
         for (int i = 1; i < 3; ++i)
-            QVERIFY2(lines[i].contains("2024. 06. 15."), lines[i].constData());
+            QVERIFY2(lines[i].contains("2024. 06. 15."), qPrintable(lines[i]));
     }
 
     // The page has a grey row per day, the period under the title, and the

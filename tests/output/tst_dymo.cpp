@@ -11,12 +11,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
+
+#ifdef Q_OS_WIN
+const QByteArray LineEnd = "\r\n";
+#else
+const QByteArray LineEnd = "\n";
+#endif
 
 void writeFile(const QString &file, const QByteArray &bytes)
 {
@@ -71,6 +78,23 @@ private slots:
                           "/objdata \"ugyfel_nev=P\xa0l Sz\x8bke\" /objdata \"kapcsolat=\" "
                           "/objdata \"cim_irsz=1011\" /objdata \"cim_varos=\" "
                           "/objdata \"cim_cim=F\x8b utca 1.\" \"/cimkek/ugyf.lwl\"");
+#ifdef Q_OS_WIN
+        // cmd.exe: a doubled quote stays inside the argument, a doubled percent is no variable.
+        QTest::newRow("quotes and the shell's own characters stay inside their argument")
+            << DymoCim{"Kiss \"Csuka\" Bt.", "6722", "100% Szeged", "Tó u. 1."}
+            << QByteArray("printlabel /printer \"LabelWriter 450\" /tray 0 /copies 1 "
+                          "/objdata \"ugyfel_nev=Kiss \"\"Csuka\"\" Bt.\" /objdata \"kapcsolat=\" "
+                          "/objdata \"cim_irsz=6722\" /objdata \"cim_varos=100%% Szeged\" "
+                          "/objdata \"cim_cim=T\xa2 u. 1.\" \"/cimkek/ugyf.lwl\"");
+#else
+        // The POSIX shell: within double quotes a backslash keeps ", $, ` and \ literal.
+        QTest::newRow("quotes and the shell's own characters stay inside their argument")
+            << DymoCim{"Kiss \"Csuka\" $HOME", "6722", "`id` Szeged", "Tó u. 1\\2"}
+            << QByteArray("printlabel /printer \"LabelWriter 450\" /tray 0 /copies 1 "
+                          "/objdata \"ugyfel_nev=Kiss \\\"Csuka\\\" \\$HOME\" /objdata \"kapcsolat=\" "
+                          "/objdata \"cim_irsz=6722\" /objdata \"cim_varos=\\`id\\` Szeged\" "
+                          "/objdata \"cim_cim=T\xa2 u. 1\\\\2\" \"/cimkek/ugyf.lwl\"");
+#endif
     }
     void commandLine()
     {
@@ -80,7 +104,7 @@ private slots:
     }
 
     // With the tool on the search path: the line goes into DymoUgyf.bat in the
-    // data root, with CR LF, and the batch file is started.
+    // data root, ended as the system's shell expects, and the batch file is started.
     void toolPrintsThroughTheBatchFile()
     {
         toolOnPath();
@@ -94,13 +118,45 @@ private slots:
         });
         const QString bat = folders().dataRoot + "/DymoUgyf.bat";
         QCOMPARE(fileBytes(bat),
-                 DymoParancs("LabelWriter 450", lwl, {"Pál Ödön", "1011", QString(), "Fő utca 1."}) + "\r\n");
+                 DymoParancs("LabelWriter 450", lwl, {"Pál Ödön", "1011", QString(), "Fő utca 1."}) + LineEnd);
         QCOMPARE(DocumentHook::started(), QStringList{bat});
         QVERIFY(MessageBoxHook::shown().isEmpty());
         const IniFile ini(folders().settingsFile);
         QCOMPARE(ini.value("Dymo", "Printer"), QString("LabelWriter 450"));
         QCOMPARE(ini.value("Dymo", "UgyfFile"), lwl);
     }
+
+#ifndef Q_OS_WIN
+    // The batch file run by the real shell: the tool gets every item as one
+    // argument, quotes, $ and ` in the member's data and a space in the label
+    // file's path included, and the path without a carriage return.
+    void theShellPassesEachItemWhole()
+    {
+        toolOnPath("printf '%s\\n' \"$@\" > argumentumok.tmp && mv argumentumok.tmp argumentumok.txt\n");
+        DocumentHook::clear(); // the batch file really runs
+        Db::exec("UPDATE ugyfel SET Ugyfel_nev = 'Kiss \"Csuka\" $HOME', Cim_varos = '`id` Szeged', "
+                 "Cim_cim = 'Tisza u. 1\\2' WHERE Ugyfel = 1");
+        QVERIFY(QDir().mkpath(m_folder->root() + "/címke tervek"));
+        const QString lwl = m_folder->root() + "/címke tervek/ugyf.lwl";
+        writeFile(lwl, "<label/>");
+        driveModal([] { DymoNyomtat(1); }, [&](QDialog *d) {
+            auto *w = static_cast<Tfrm_DymoUgyf *>(d);
+            w->printerBox()->setEditText("LabelWriter 450");
+            w->fileBox()->setText(lwl);
+            w->findChild<QPushButton *>("Button1")->click();
+        });
+        const QString args = folders().dataRoot + "/argumentumok.txt";
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 10000);
+        const QList<QByteArray> expected{"/printer", "LabelWriter 450", "/tray", "0", "/copies", "1",
+                                         "/objdata", "ugyfel_nev=Kiss \"Csuka\" $HOME",
+                                         "/objdata", "kapcsolat=",
+                                         "/objdata", "cim_irsz=6722",
+                                         "/objdata", "cim_varos=`id` Szeged",
+                                         "/objdata", "cim_cim=Tisza u. 1\\2",
+                                         QFile::encodeName(lwl)};
+        QCOMPARE(fileBytes(args).split('\n'), expected + QList<QByteArray>{""});
+    }
+#endif
 
     void cancelStillStoresTheChoices()
     {
@@ -211,10 +267,11 @@ private slots:
     }
 
 private:
-    void toolOnPath()
+    // A stand-in `printlabel` on the search path, running body.
+    void toolOnPath(const QByteArray &body = "exit 0\n")
     {
         const QString tool = m_bin.path() + "/printlabel";
-        writeFile(tool, "#!/bin/sh\nexit 0\n");
+        writeFile(tool, "#!/bin/sh\n" + body);
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
     }

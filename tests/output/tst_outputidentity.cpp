@@ -316,9 +316,9 @@ private slots:
         QTest::newRow("payments by type") << 3 
             << "aa98f9e1ccffaf9954a321bad361ba26f2b1dea6e229ce68e14e344ca4754c5a";
         QTest::newRow("catches by species") << 4 
-            << "3767509c9200340633325dfcb4a36ef92ec91d2223d3570c58786d47b2ba81da";
+            << "302da0873241be8fb9e37e0fa4b9019d03973285cb405090ad988da1444f6c8e";
         QTest::newRow("catches by member") << 5 
-            << "af15b8d7fb05809972c420e68c67292459139179ea1f777ad06f0699f45ebb2c";
+            << "6d956606b0118a50647b0e60a1a7b69d8472499d7a3eae162c7a7d7567b3d0ee";
     }
     void reportPages()
     {

@@ -90,6 +90,8 @@ private slots:
     void listByNameLayout();
     void listByTypeLayout();
     void csvOfOneTypeHoldsOnlyItsRows();
+    void deletedTypeOrMemberKeptInEveryList_data();
+    void deletedTypeOrMemberKeptInEveryList();
     void dataSheetWithPayments_data();
     void dataSheetWithPayments();
 };
@@ -316,6 +318,50 @@ void TestFizReports::csvOfOneTypeHoldsOnlyItsRows()
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines[1].startsWith("1;Kovács János;HU-1;AJ-1;2;Napijegy;2024. 04. 15.;"), qPrintable(lines[1]));
     QVERIFY2(lines[2].startsWith("4;Zala Zoé;HU-4;AJ-4;2;Napijegy;2024. 05. 15.;"), qPrintable(lines[2]));
+}
+
+void TestFizReports::deletedTypeOrMemberKeptInEveryList_data()
+{
+    QTest::addColumn<Jelentes>("jelentes");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("groupLeft");
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("by name, all") << Jelentes::NevSzerint << -1 << 10.0 << QStringList({"", "Kovács János"})
+                                  << QStringList({"3 000", "100", "20"}) << "3 120";
+    QTest::newRow("by name, one member") << Jelentes::NevSzerint << 1 << 10.0 << QStringList({"Kovács János"})
+                                         << QStringList({"100", "20"}) << "120";
+    QTest::newRow("by type, all") << Jelentes::Jogcimenkent << -1 << 15.3
+                                  << QStringList({"", "Napijegy", "Tagdíj"}) << QStringList({"20", "3 000", "100"})
+                                  << "3 120";
+}
+
+// A payment whose type or member was deleted since is listed under an empty
+// name, as the payments window shows it, so every list of a period adds up
+// to the same total.
+void TestFizReports::deletedTypeOrMemberKeptInEveryList()
+{
+    QFETCH(Jelentes, jelentes);
+    QFETCH(int, id);
+    QFETCH(double, groupLeft);
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, payments);
+    QFETCH(QString, total);
+    fizet(1, 1, D1, 100);
+    fizet(1, 9, D1.addDays(1), 20);    // no such type
+    fizet(99, 2, D1.addDays(2), 3000); // no such member
+    const ReportDocument doc = nyomtat(jelentes, id);
+    QCOMPARE(column(doc, Band::GroupHeader, groupLeft), groups);
+    QStringList amounts;
+    for (const ReportText *t : textsOf(doc, Band::Detail))
+        if (t->bold)
+            amounts << t->text;
+    QCOMPARE(amounts, payments);
+    QStringList summary;
+    for (const ReportText *t : textsOf(doc, Band::Summary))
+        summary << t->text;
+    QCOMPARE(summary, QStringList({"mindösszesen", total}));
 }
 
 void TestFizReports::dataSheetWithPayments_data()
