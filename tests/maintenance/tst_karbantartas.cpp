@@ -196,6 +196,7 @@ private slots:
     void laterAdditionsToTheLayoutAreMade_data();
     void laterAdditionsToTheLayoutAreMade();
     void failingRequiredStepEndsTheUpgrade();
+    void returnsRegisterMadeForAnOlderFolder();
 
 private:
     // Runs the operation on the test's data folder with the main connection
@@ -560,6 +561,28 @@ void TestKarbantartas::failingRequiredStepEndsTheUpgrade()
     Db::open(m_folder->data(), Db::Regiszter, FolderLock::Use::Exclusive);
     QVERIFY(tablesOf().contains("halfaj"));
     QCOMPARE(archived().size(), 1);
+}
+
+// A folder from before the register of returns gets the table with its one
+// row a member and year, and the deadline setting at its default; the
+// members' flags stay as they were.
+void TestKarbantartas::returnsRegisterMadeForAnOlderFolder()
+{
+    insertMembers();
+    Db::exec("UPDATE ugyfel SET fognaplead = CASE WHEN Ugyfel % 2 = 0 THEN 'I' ELSE 'N' END");
+    const QStringList flags = column("SELECT fognaplead FROM ugyfel ORDER BY Ugyfel");
+    Db::exec("DROP TABLE fognaplo_leadas");
+    Db::exec("ALTER TABLE beallit DROP COLUMN fognaplo_hatarido");
+    run(Verziovaltas);
+
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    QCOMPARE(fieldsOf("fognaplo_leadas"), (QStringList{"fognaplo_leadas", "ugyfel", "ev", "sorszam", "kiadva", "leadva",
+                                                       "osszesitett", "elektronikus", "megjegyzes"}));
+    QCOMPARE(column("SELECT fognaplo_hatarido FROM beallit"), QStringList{"02.28"});
+    QCOMPARE(column("SELECT fognaplead FROM ugyfel ORDER BY Ugyfel"), flags);
+    Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva) VALUES (1, 2026, '2027-02-01')");
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev) VALUES (1, 2026)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("UPDATE fognaplo_leadas SET sorszam = ?", {QString(31, u'x')}));
 }
 
 QTEST_MAIN(TestKarbantartas)
