@@ -24,11 +24,6 @@
 
 namespace {
 
-QString jelzo(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString() == QLatin1String("I") ? QStringLiteral("igen") : QStringLiteral("nem");
-}
-
 QColor allapotSzin(const QString &allapot)
 {
     if (allapot == LeadasAllapot::Hianyzik)
@@ -138,8 +133,8 @@ Tfrm_FogLeadas::Tfrm_FogLeadas(const QDate &ma, QWidget *parent)
                          {"naplo_sorszam", QStringLiteral("napló sorszáma")},
                          {"kiadva", QStringLiteral("kiadva"), 0, Qt::AlignCenter, dat},
                          {"leadva", QStringLiteral("leadva"), 0, Qt::AlignCenter, dat},
-                         {"osszesitett", QStringLiteral("összesítve"), 0, Qt::AlignCenter, jelzo},
-                         {"elektronikus", QStringLiteral("e-napló"), 0, Qt::AlignCenter, jelzo},
+                         {"osszesitett", QStringLiteral("összesítve"), 0, Qt::AlignCenter, JelzoSzoveg},
+                         {"elektronikus", QStringLiteral("e-napló"), 0, Qt::AlignCenter, JelzoSzoveg},
                          {"allapot", QStringLiteral("állapot"), 0, Qt::AlignLeft | Qt::AlignVCenter, {}, szin}});
     setColumnShares({0.09, 0.27, 0.14, 0.11, 0.11, 0.09, 0.07, 0.12}, 44, true);
     setStatusPanels({77, 520});

@@ -82,6 +82,13 @@ QString TavalyiNaploSzoveg(const QVariant &ugyfel, const QVariant &fognaplead, c
     return a.szoveg + ' ' + Formats::reportDate(QDate::fromString(a.leadva.toString(), Qt::ISODate));
 }
 
+QString JelzoSzoveg(const QVariant &flag)
+{
+    if (flag.isNull())
+        return {};
+    return flag.toString() == QLatin1String("I") ? QStringLiteral("igen") : QStringLiteral("nem");
+}
+
 int AlapEv(const QDate &ma) { return ma.month() <= 6 ? ma.year() - 1 : ma.year(); }
 
 void JelzoIgazit(int ugyfel, const QDate &ma)

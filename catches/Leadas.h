@@ -48,6 +48,10 @@ QString NaploAllapot(int ugyfel, int ev, const QDate &ma);
 // fognaplead speaks: "Igen" or "Nem".
 QString TavalyiNaploSzoveg(const QVariant &ugyfel, const QVariant &fognaplead, const QDate &ma);
 
+// A flag of the register as lists and prints show it: "igen", "nem", or
+// nothing while it was never set.
+QString JelzoSzoveg(const QVariant &flag);
+
 // The year the returns window opens on: last year until the end of June, then
 // the current year.
 int AlapEv(const QDate &ma);

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString igenNem(const QVariant &v)
-{
-    return v.toString() == QLatin1String("I") ? QStringLiteral("igen") : QStringLiteral("nem");
-}
-
 QString datum(const QVariant &v)
 {
     return v.isNull() ? QString() : Formats::reportDate(QDate::fromString(v.toString(), Qt::ISODate));
@@ -94,11 +89,11 @@ ReportDefinition ElismervenyJelentes(DataSet &data, const DataSet &owner)
             return (c.value("Cim_irsz").toString() + ' ' + c.value("Cim_varos").toString()).trimmed() +
                    QStringLiteral(", ") + c.value("Cim_cim").toString();
         }));
-    sor(QStringLiteral("Állami horgászjegy száma:"), mezo(QStringLiteral("Horgigszam")));
+    sor(QStringLiteral("Állami horgászigazolvány száma:"), mezo(QStringLiteral("Horgigszam")));
     sor(QStringLiteral("A napló éve:"), mezo(QStringLiteral("ev")));
     sor(QStringLiteral("A napló sorszáma:"), mezo(QStringLiteral("naplo_sorszam")));
     sor(QStringLiteral("Leadás napja:"), szamitott([](const ReportContext &c) { return datum(c.value("leadva")); }));
-    sor(QStringLiteral("Összesítve:"), szamitott([](const ReportContext &c) { return igenNem(c.value("osszesitett")); }));
+    sor(QStringLiteral("Összesítve:"), szamitott([](const ReportContext &c) { return JelzoSzoveg(c.value("osszesitett")); }));
     sor(QStringLiteral("Határidő:"), szamitott([](const ReportContext &c) {
             return c.value("allapot").toString() == LeadasAllapot::Kesve ? QStringLiteral("késve leadva")
                                                                          : QStringLiteral("határidőben leadva");
@@ -152,8 +147,8 @@ ReportDefinition LeadasListaJelentes(int ev, const QString &szuroNev)
                                {"naplo_sorszam", "napló sorszáma", 75.5, 27, {}},
                                {"kiadva", "kiadva", 103.5, 19, datum},
                                {"leadva", "leadva", 123.5, 19, datum},
-                               {"osszesitett", "össz.", 143.5, 10, {}},
-                               {"elektronikus", "e-napló", 154.5, 12, {}},
+                               {"osszesitett", "össz.", 143.5, 10, JelzoSzoveg},
+                               {"elektronikus", "e-napló", 154.5, 12, JelzoSzoveg},
                                {"allapot", "állapot", 167.5, 22, {}}};
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 5.3);
     detail.bottomRule = 1;
@@ -216,7 +211,7 @@ ReportDefinition NyilvantartasJelentes(int ev, const QDate &ma)
                                {"Ugyfel_nev", "tag neve", 34, 60, {}},
                                {"Sorszam", "sorszám", 95, 14, sorszam},
                                {"naplo_sorszam", "napló sorszáma", 110, 30, {}},
-                               {"osszesitett", "összesítve", 141, 18, igenNem}};
+                               {"osszesitett", "összesítve", 141, 18, JelzoSzoveg}};
     for (const Oszlop &o : oszlopok) {
         header.add(ReportItem::label({o.bal, 23.8, o.szeles, 0}, QString::fromUtf8(o.felirat), caption));
         detail.add(ReportItem::fieldItem({o.bal, 0.8, o.szeles, 0}, QLatin1String(o.mezo), reportFont(8))).format =

@@ -187,11 +187,10 @@ void FogNaploVizLekerdezes(DataSet &query, const QDate &from, const QDate &to)
 ReportDefinition FogNaploVizJelentes(const QDate &from, const QDate &to)
 {
     ReportDefinition def;
-    ReportBand &header =
-        FogasKeret(def, QStringLiteral("Fogási napló összesen"), idoszak(from, to), QStringLiteral("qrFognaploViz"));
-    for (ReportItem &item : header.items)
-        if (item.kind == ReportItem::Kind::Label && item.text == def.title)
-            item.text = QStringLiteral("Fogások vizenként és halfajonként");
+    // The page shows its own title, fitted to the title box; the CSV name is the summaries' one.
+    ReportBand &header = FogasKeret(def, QStringLiteral("Fogások vizenként és halfajonként"), idoszak(from, to),
+                                    QStringLiteral("qrFognaploViz"));
+    def.title = QStringLiteral("Fogási napló összesen");
     const ReportFont caption = reportFont(10, false, true);
     header.add(ReportItem::label({1.3, 23.8, 74.4, 0}, QStringLiteral("víz"), caption));
     header.add(ReportItem::label({78.1, 23.8, 60, 0}, QStringLiteral("halfaj"), caption));
