@@ -1,5 +1,6 @@
 #include "catches/FogLeadas.h"
 
+#include "admin/TorzsCimke.h"
 #include "catches/FogNaplo.h"
 #include "catches/Leadas.h"
 #include "catches/rptFogLeadas.h"
@@ -7,7 +8,6 @@
 #include "foundation/Seged.h"
 #include "output/rptBoritek.h"
 #include "output/rptCimke.h"
-#include "admin/TorzsCimke.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/Guard.h"
@@ -53,20 +53,24 @@ Tfrm_FogLeadas::Tfrm_FogLeadas(const QDate &ma, QWidget *parent)
     setEditCaptions(QStringLiteral("Kiadás"), QStringLiteral("Szerkesztés"), QString());
     aTorol()->setVisible(false);
 
-    auto *aLeadvaMa = FogasParancs(this, "aLeadvaMa", QStringLiteral("Leadva ma"), QStringLiteral("Leadva ma"),
-                                   QKeySequence(Qt::Key_F9), QStyle::SP_DialogApplyButton);
+    auto *aLeadvaMa =
+        FogasParancs(this, "aLeadvaMa", QStringLiteral("Leadva ma"), QStringLiteral("Leadva ma"),
+                     QKeySequence(Qt::Key_F9), QStyle::SP_DialogApplyButton);
     auto *aElismerveny = FogasParancs(this, "aElismerveny", QStringLiteral("Elismervény"),
-                                      QStringLiteral("Átvételi elismervény"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                                      QStyle::SP_FileDialogInfoView);
-    auto *aLista = FogasParancs(this, "aLista", QStringLiteral("Lista"), QStringLiteral("Lista"),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogListView);
-    auto *aNyilvantartas =
-        FogasParancs(this, "aNyilvantartas", QStringLiteral("Nyilvántartás"),
-                     QStringLiteral("Átvételi nyilvántartás"), QKeySequence(), QStyle::SP_FileDialogDetailedView);
-    auto *aBoritek = FogasParancs(this, "aBoritek", QStringLiteral("Boríték"),
-                                  QStringLiteral("Boríték a hiányzóknak"), QKeySequence(), QStyle::SP_MessageBoxInformation);
-    auto *aCimke = FogasParancs(this, "aCimke", QStringLiteral("Címke"), QStringLiteral("Címke a hiányzóknak"),
-                                QKeySequence(), QStyle::SP_FileDialogContentsView);
+                                      QStringLiteral("Átvételi elismervény"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_FileDialogInfoView);
+    auto *aLista =
+        FogasParancs(this, "aLista", QStringLiteral("Lista"), QStringLiteral("Lista"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QStyle::SP_FileDialogListView);
+    auto *aNyilvantartas = FogasParancs(this, "aNyilvantartas", QStringLiteral("Nyilvántartás"),
+                                        QStringLiteral("Átvételi nyilvántartás"), QKeySequence(),
+                                        QStyle::SP_FileDialogDetailedView);
+    auto *aBoritek =
+        FogasParancs(this, "aBoritek", QStringLiteral("Boríték"), QStringLiteral("Boríték a hiányzóknak"),
+                     QKeySequence(), QStyle::SP_MessageBoxInformation);
+    auto *aCimke =
+        FogasParancs(this, "aCimke", QStringLiteral("Címke"), QStringLiteral("Címke a hiányzóknak"),
+                     QKeySequence(), QStyle::SP_FileDialogContentsView);
     connect(aLeadvaMa, &QAction::triggered, this, guarded(this, &Tfrm_FogLeadas::LeadvaMa));
     connect(aElismerveny, &QAction::triggered, this, guarded(this, [this] {
                 const QVariant kulcs = m_lista->isEmpty() ? QVariant() : m_lista->value("fognaplo_leadas");
@@ -75,8 +79,10 @@ Tfrm_FogLeadas::Tfrm_FogLeadas(const QDate &ma, QWidget *parent)
                 else
                     ElismervenyNyomtat(kulcs.toInt(), true, this);
             }));
-    connect(aLista, &QAction::triggered, this,
-            guarded(this, [this] { LeadasListaNyomtat(Ev(), m_szuro->currentText(), Szurok.value(m_szuro->currentIndex()), m_ma, this); }));
+    connect(aLista, &QAction::triggered, this, guarded(this, [this] {
+                LeadasListaNyomtat(Ev(), m_szuro->currentText(), Szurok.value(m_szuro->currentIndex()), m_ma,
+                                   this);
+            }));
     connect(aNyilvantartas, &QAction::triggered, this,
             guarded(this, [this] { NyilvantartasNyomtat(Ev(), m_ma, this); }));
     connect(aBoritek, &QAction::triggered, this, guarded(this, [this] {
@@ -121,31 +127,42 @@ Tfrm_FogLeadas::Tfrm_FogLeadas(const QDate &ma, QWidget *parent)
     addStrip(strip);
     connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Betolt(); }));
     connect(m_szuro, &QComboBox::currentIndexChanged, this, guarded(this, [this](int i) {
-                m_lista->setFilter(Szurok.value(i).isEmpty() ? QString()
-                                                              : QStringLiteral("allapot='%1'").arg(Szurok.value(i)));
+                m_lista->setFilter(Szurok.value(i).isEmpty()
+                                       ? QString()
+                                       : QStringLiteral("allapot='%1'").arg(Szurok.value(i)));
             }));
 
     m_lista->setQuery(LeadasListaSql());
     const auto szin = [this](int r) { return allapotSzin(m_lista->valueAt(r, "allapot").toString()); };
     const auto dat = [](const QVariant &v) { return v.isNull() ? QString() : Formats::date(v.toDate()); };
-    setDataSet(m_lista, {{"Sorszam", QStringLiteral("sorszám"), 0, Qt::AlignCenter, Formats::serial},
-                         {"Ugyfel_nev", QStringLiteral("név")},
-                         {"naplo_sorszam", QStringLiteral("napló sorszáma")},
-                         {"kiadva", QStringLiteral("kiadva"), 0, Qt::AlignCenter, dat},
-                         {"leadva", QStringLiteral("leadva"), 0, Qt::AlignCenter, dat},
-                         {"osszesitett", QStringLiteral("összesítve"), 0, Qt::AlignCenter, JelzoSzoveg},
-                         {"elektronikus", QStringLiteral("e-napló"), 0, Qt::AlignCenter, JelzoSzoveg},
-                         {"allapot", QStringLiteral("állapot"), 0, Qt::AlignLeft | Qt::AlignVCenter, {}, szin}});
+    setDataSet(m_lista,
+               {{"Sorszam", QStringLiteral("sorszám"), 0, Qt::AlignCenter, Formats::serial},
+                {"Ugyfel_nev", QStringLiteral("név")},
+                {"naplo_sorszam", QStringLiteral("napló sorszáma")},
+                {"kiadva", QStringLiteral("kiadva"), 0, Qt::AlignCenter, dat},
+                {"leadva", QStringLiteral("leadva"), 0, Qt::AlignCenter, dat},
+                {"osszesitett", QStringLiteral("összesítve"), 0, Qt::AlignCenter, JelzoSzoveg},
+                {"elektronikus", QStringLiteral("e-napló"), 0, Qt::AlignCenter, JelzoSzoveg},
+                {"allapot", QStringLiteral("állapot"), 0, Qt::AlignLeft | Qt::AlignVCenter, {}, szin}});
     setColumnShares({0.09, 0.27, 0.14, 0.11, 0.11, 0.09, 0.07, 0.12}, 44, true);
     setStatusPanels({77, 520});
     m_leadas->setTable("fognaplo_leadas");
 }
 
-int Tfrm_FogLeadas::Ev() const { return m_ev->value(); }
+int Tfrm_FogLeadas::Ev() const
+{
+    return m_ev->value();
+}
 
-void Tfrm_FogLeadas::setEv(int ev) { m_ev->setValue(ev); }
+void Tfrm_FogLeadas::setEv(int ev)
+{
+    m_ev->setValue(ev);
+}
 
-void Tfrm_FogLeadas::setSzuro(const QString &allapot) { m_szuro->setCurrentIndex(std::max(0, int(Szurok.indexOf(allapot)))); }
+void Tfrm_FogLeadas::setSzuro(const QString &allapot)
+{
+    m_szuro->setCurrentIndex(std::max(0, int(Szurok.indexOf(allapot))));
+}
 
 // The year's rows read whole first, which gives the counts; then the filter.
 void Tfrm_FogLeadas::Betolt()
@@ -194,11 +211,20 @@ void Tfrm_FogLeadas::showEvent(QShowEvent *e)
     searchBox()->setFocus();
 }
 
-void Tfrm_FogLeadas::newRow() { Szerkeszt(true, false); }
+void Tfrm_FogLeadas::newRow()
+{
+    Szerkeszt(true, false);
+}
 
-void Tfrm_FogLeadas::editRow() { Szerkeszt(false, false); }
+void Tfrm_FogLeadas::editRow()
+{
+    Szerkeszt(false, false);
+}
 
-void Tfrm_FogLeadas::LeadvaMa() { Szerkeszt(false, true); }
+void Tfrm_FogLeadas::LeadvaMa()
+{
+    Szerkeszt(false, true);
+}
 
 void Tfrm_FogLeadas::Szerkeszt(bool kiadas, bool gyors)
 {
@@ -236,8 +262,8 @@ void Tfrm_FogLeadas::Szerkeszt(bool kiadas, bool gyors)
         m_leadas->setValue("osszesitett", QStringLiteral("I"));
     }
     const QString elotte = m_lista->value("allapot").toString();
-    Tfrm_FogLeadas_Szerkeszt dlg(m_leadas, QStringLiteral("%1 - %2. évi fogási napló").arg(nev).arg(Ev()), gyors,
-                                 this);
+    Tfrm_FogLeadas_Szerkeszt dlg(m_leadas, QStringLiteral("%1 - %2. évi fogási napló").arg(nev).arg(Ev()),
+                                 gyors, this);
     const bool kesz = postAfterDialog(*m_leadas, this, [&dlg] { return dlg.exec() == QDialog::Accepted; });
     m_leadas->close();
     if (!kesz)
@@ -249,32 +275,40 @@ void Tfrm_FogLeadas::Szerkeszt(bool kiadas, bool gyors)
     szamokKiir();
 }
 
-Tfrm_FogLeadas_Szerkeszt::Tfrm_FogLeadas_Szerkeszt(DataSet *leadas, const QString &cim, bool gyors, QWidget *parent)
+Tfrm_FogLeadas_Szerkeszt::Tfrm_FogLeadas_Szerkeszt(DataSet *leadas, const QString &cim, bool gyors,
+                                                   QWidget *parent)
     : EditDialog(QLatin1String(gyors ? "frm_FogLeadas_Ma" : "frm_FogLeadas_Szerkeszt"), parent)
 {
     setWindowTitle(cim);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma")));
     QList<QWidget *> chain;
     QPushButton *ok, *megsem;
     if (gyors) {
         setFixedSize(300, 150);
-        chain << addBound<BoundDateEdit>("dtLeadva", QStringLiteral("leadva"), {8, 24, 133, 21}, leadas, "leadva")
-              << addBoundCheckBox("cbOsszesitett", QStringLiteral("összesítve"), {160, 26}, leadas, "osszesitett")
-              << addBound<BoundLineEdit>("edSorszam", QStringLiteral("napló sorszáma"), {8, 72, 200, 21}, leadas,
-                                         "sorszam");
+        chain << addBound<BoundDateEdit>("dtLeadva", QStringLiteral("leadva"), {8, 24, 133, 21}, leadas,
+                                         "leadva")
+              << addBoundCheckBox("cbOsszesitett", QStringLiteral("összesítve"), {160, 26}, leadas,
+                                  "osszesitett")
+              << addBound<BoundLineEdit>("edSorszam", QStringLiteral("napló sorszáma"), {8, 72, 200, 21},
+                                         leadas, "sorszam");
         ok = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {132, 112, 75, 25});
         megsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {216, 112, 75, 25});
     } else {
         setFixedSize(420, 200);
-        chain << addBound<BoundLineEdit>("edSorszam", QStringLiteral("napló sorszáma"), {8, 24, 200, 21}, leadas,
-                                         "sorszam")
-              << addBound<BoundDateEdit>("dtKiadva", QStringLiteral("kiadva"), {8, 72, 133, 21}, leadas, "kiadva")
-              << addBound<BoundDateEdit>("dtLeadva", QStringLiteral("leadva"), {152, 72, 133, 21}, leadas, "leadva")
-              << addBoundCheckBox("cbOsszesitett", QStringLiteral("összesítve"), {300, 74}, leadas, "osszesitett")
-              << addBoundCheckBox("cbElektronikus", QStringLiteral("e-napló"), {300, 26}, leadas, "elektronikus")
-              << addBound<BoundLineEdit>("edMegjegyzes", QStringLiteral("megjegyzés"), {8, 120, 404, 21}, leadas,
-                                         "megjegyzes");
+        chain << addBound<BoundLineEdit>("edSorszam", QStringLiteral("napló sorszáma"), {8, 24, 200, 21},
+                                         leadas, "sorszam")
+              << addBound<BoundDateEdit>("dtKiadva", QStringLiteral("kiadva"), {8, 72, 133, 21}, leadas,
+                                         "kiadva")
+              << addBound<BoundDateEdit>("dtLeadva", QStringLiteral("leadva"), {152, 72, 133, 21}, leadas,
+                                         "leadva")
+              << addBoundCheckBox("cbOsszesitett", QStringLiteral("összesítve"), {300, 74}, leadas,
+                                  "osszesitett")
+              << addBoundCheckBox("cbElektronikus", QStringLiteral("e-napló"), {300, 26}, leadas,
+                                  "elektronikus")
+              << addBound<BoundLineEdit>("edMegjegyzes", QStringLiteral("megjegyzés"), {8, 120, 404, 21},
+                                         leadas, "megjegyzes");
         ok = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {252, 164, 75, 25});
         megsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {336, 164, 75, 25});
     }

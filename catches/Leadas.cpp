@@ -6,7 +6,8 @@
 
 QString HataridoBeallitas()
 {
-    return Db::scalar(QStringLiteral("SELECT fognaplo_hatarido FROM beallit ORDER BY beallit LIMIT 1")).toString();
+    return Db::scalar(QStringLiteral("SELECT fognaplo_hatarido FROM beallit ORDER BY beallit LIMIT 1"))
+        .toString();
 }
 
 QString AllapotSql()
@@ -43,15 +44,17 @@ Allapot allapot(int ugyfel, int ev, const QDate &ma)
 
 QString LeadasListaSql()
 {
-    return QStringLiteral("SELECT u.Ugyfel, u.Sorszam, u.Ugyfel_nev, u.Horgigszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
-                          " u.fognaplo, l.fognaplo_leadas, l.sorszam AS naplo_sorszam, l.kiadva, l.leadva,"
-                          " l.osszesitett, l.elektronikus, ") +
+    return QStringLiteral(
+               "SELECT u.Ugyfel, u.Sorszam, u.Ugyfel_nev, u.Horgigszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
+               " u.fognaplo, l.fognaplo_leadas, l.sorszam AS naplo_sorszam, l.kiadva, l.leadva,"
+               " l.osszesitett, l.elektronikus, ") +
            AllapotSql() +
-           QStringLiteral(" AS allapot FROM ugyfel u LEFT JOIN fognaplo_leadas l ON l.ugyfel = u.Ugyfel AND l.ev = :ev"
-                          " WHERE l.fognaplo_leadas IS NOT NULL OR ((u.Dat_belep IS NULL OR u.Dat_belep <= :vege)"
-                          " AND (u.Dat_kilep IS NULL OR u.Dat_kilep >= :eleje)"
-                          " AND (u.Aktiv = 'I' OR u.Dat_kilep IS NOT NULL))"
-                          " ORDER BY u.Ugyfel_nev");
+           QStringLiteral(
+               " AS allapot FROM ugyfel u LEFT JOIN fognaplo_leadas l ON l.ugyfel = u.Ugyfel AND l.ev = :ev"
+               " WHERE l.fognaplo_leadas IS NOT NULL OR ((u.Dat_belep IS NULL OR u.Dat_belep <= :vege)"
+               " AND (u.Dat_kilep IS NULL OR u.Dat_kilep >= :eleje)"
+               " AND (u.Aktiv = 'I' OR u.Dat_kilep IS NOT NULL))"
+               " ORDER BY u.Ugyfel_nev");
 }
 
 QVariantMap LeadasParameterek(int ev, const QDate &ma)
@@ -70,7 +73,10 @@ void EvTagjai(DataSet &ds, int ev, const QDate &ma, const QString &allapot)
     ds.open();
 }
 
-QString NaploAllapot(int ugyfel, int ev, const QDate &ma) { return allapot(ugyfel, ev, ma).szoveg; }
+QString NaploAllapot(int ugyfel, int ev, const QDate &ma)
+{
+    return allapot(ugyfel, ev, ma).szoveg;
+}
 
 QString TavalyiNaploSzoveg(const QVariant &ugyfel, const QVariant &fognaplead, const QDate &ma)
 {
@@ -89,7 +95,10 @@ QString JelzoSzoveg(const QVariant &flag)
     return flag.toString() == QLatin1String("I") ? QStringLiteral("igen") : QStringLiteral("nem");
 }
 
-int AlapEv(const QDate &ma) { return ma.month() <= 6 ? ma.year() - 1 : ma.year(); }
+int AlapEv(const QDate &ma)
+{
+    return ma.month() <= 6 ? ma.year() - 1 : ma.year();
+}
 
 void JelzoIgazit(int ugyfel, const QDate &ma)
 {

@@ -5,8 +5,8 @@
 #include "foundation/Seged.h"
 
 #include <QDate>
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 

@@ -16,7 +16,10 @@ QString datum(const QVariant &v)
     return v.isNull() ? QString() : Formats::reportDate(QDate::fromString(v.toString(), Qt::ISODate));
 }
 
-QString sorszam(const QVariant &v) { return Formats::serial(v); }
+QString sorszam(const QVariant &v)
+{
+    return Formats::serial(v);
+}
 
 } // namespace
 
@@ -25,16 +28,17 @@ void ElismervenyAdat(DataSet &data, int fognaploLeadas)
     const int ev = Db::scalar(QStringLiteral("SELECT ev FROM fognaplo_leadas WHERE fognaplo_leadas = ?"),
                               {fognaploLeadas})
                        .toInt();
-    data.setQuery(QStringLiteral("SELECT p.peldany, u.Ugyfel_nev, u.Cim_irsz, u.Cim_varos, u.Cim_cim, u.Horgigszam,"
-                                 " l.ev, l.sorszam AS naplo_sorszam, l.leadva, l.osszesitett, ") +
-                      AllapotSql() +
-                      QStringLiteral(" AS allapot FROM (SELECT 1 AS n, 'példány a horgásznak' AS peldany"
-                                     " UNION ALL SELECT 2, 'példány az egyesületnek') p"
-                                     " JOIN fognaplo_leadas l ON l.fognaplo_leadas = :kulcs"
-                                     " JOIN ugyfel u ON u.Ugyfel = l.ugyfel ORDER BY p.n"),
-                  {{"kulcs", fognaploLeadas},
-                   {"ma", QDate::currentDate().toString(Qt::ISODate)},
-                   {"hatarido", LeadasiHatarido(ev, HataridoBeallitas()).toString(Qt::ISODate)}});
+    data.setQuery(
+        QStringLiteral("SELECT p.peldany, u.Ugyfel_nev, u.Cim_irsz, u.Cim_varos, u.Cim_cim, u.Horgigszam,"
+                       " l.ev, l.sorszam AS naplo_sorszam, l.leadva, l.osszesitett, ") +
+            AllapotSql() +
+            QStringLiteral(" AS allapot FROM (SELECT 1 AS n, 'példány a horgásznak' AS peldany"
+                           " UNION ALL SELECT 2, 'példány az egyesületnek') p"
+                           " JOIN fognaplo_leadas l ON l.fognaplo_leadas = :kulcs"
+                           " JOIN ugyfel u ON u.Ugyfel = l.ugyfel ORDER BY p.n"),
+        {{"kulcs", fognaploLeadas},
+         {"ma", QDate::currentDate().toString(Qt::ISODate)},
+         {"hatarido", LeadasiHatarido(ev, HataridoBeallitas()).toString(Qt::ISODate)}});
 }
 
 ReportDefinition ElismervenyJelentes(DataSet &data, const DataSet &owner)
@@ -83,7 +87,9 @@ ReportDefinition ElismervenyJelentes(DataSet &data, const DataSet &owner)
         i.font.bold = vastag;
         return i;
     };
-    const auto szamitott = [](std::function<QString(const ReportContext &)> f) { return ReportItem::computed({}, f); };
+    const auto szamitott = [](std::function<QString(const ReportContext &)> f) {
+        return ReportItem::computed({}, f);
+    };
     sor(QStringLiteral("A horgász neve:"), mezo(QStringLiteral("Ugyfel_nev"), true));
     sor(QStringLiteral("Lakcíme:"), szamitott([](const ReportContext &c) {
             return (c.value("Cim_irsz").toString() + ' ' + c.value("Cim_varos").toString()).trimmed() +
@@ -92,13 +98,17 @@ ReportDefinition ElismervenyJelentes(DataSet &data, const DataSet &owner)
     sor(QStringLiteral("Állami horgászigazolvány száma:"), mezo(QStringLiteral("Horgigszam")));
     sor(QStringLiteral("A napló éve:"), mezo(QStringLiteral("ev")));
     sor(QStringLiteral("A napló sorszáma:"), mezo(QStringLiteral("naplo_sorszam")));
-    sor(QStringLiteral("Leadás napja:"), szamitott([](const ReportContext &c) { return datum(c.value("leadva")); }));
-    sor(QStringLiteral("Összesítve:"), szamitott([](const ReportContext &c) { return JelzoSzoveg(c.value("osszesitett")); }));
+    sor(QStringLiteral("Leadás napja:"),
+        szamitott([](const ReportContext &c) { return datum(c.value("leadva")); }));
+    sor(QStringLiteral("Összesítve:"),
+        szamitott([](const ReportContext &c) { return JelzoSzoveg(c.value("osszesitett")); }));
     sor(QStringLiteral("Határidő:"), szamitott([](const ReportContext &c) {
-            return c.value("allapot").toString() == LeadasAllapot::Kesve ? QStringLiteral("késve leadva")
-                                                                         : QStringLiteral("határidőben leadva");
+            return c.value("allapot").toString() == LeadasAllapot::Kesve
+                       ? QStringLiteral("késve leadva")
+                       : QStringLiteral("határidőben leadva");
         }));
-    b.add(ReportItem::label({0, top + 5, w, 0}, QStringLiteral("A fenti fogási naplót átvettem."), reportFont(10)));
+    b.add(ReportItem::label({0, top + 5, w, 0}, QStringLiteral("A fenti fogási naplót átvettem."),
+                            reportFont(10)));
 
     b.add(ReportItem::computed(
         {0, 126, 90, 0},
@@ -110,8 +120,8 @@ ReportDefinition ElismervenyJelentes(DataSet &data, const DataSet &owner)
         },
         reportFont(10)));
     b.add(ReportItem::rule(110, 130, 70, 1, Qt::black));
-    b.add(ReportItem::label({110, 131, 70, 0}, QStringLiteral("az átvevő aláírása"), reportFont(9, false, true),
-                            Qt::AlignHCenter));
+    b.add(ReportItem::label({110, 131, 70, 0}, QStringLiteral("az átvevő aláírása"),
+                            reportFont(9, false, true), Qt::AlignHCenter));
     return def;
 }
 
@@ -153,22 +163,26 @@ ReportDefinition LeadasListaJelentes(int ev, const QString &szuroNev)
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 5.3);
     detail.bottomRule = 1;
     for (const Oszlop &o : oszlopok) {
-        header.add(ReportItem::label({o.bal, 23.8, o.szeles, 0}, QString::fromUtf8(o.felirat), reportFont(8, false, true)));
-        ReportItem &i = detail.add(ReportItem::fieldItem({o.bal, 0.8, o.szeles, 0}, QLatin1String(o.mezo), reportFont(8)));
+        header.add(ReportItem::label({o.bal, 23.8, o.szeles, 0}, QString::fromUtf8(o.felirat),
+                                     reportFont(8, false, true)));
+        ReportItem &i = detail.add(
+            ReportItem::fieldItem({o.bal, 0.8, o.szeles, 0}, QLatin1String(o.mezo), reportFont(8)));
         if (o.format)
             i.format = o.format;
     }
     ReportBand &summary = def.addBand(ReportBand::Kind::Summary, 7.9);
     summary.topRule = 2;
-    summary.add(ReportItem::computed({1.3, 1.3, 120, 0},
-                                     [](const ReportContext &c) {
-                                         return QStringLiteral("összesen: %1 tag").arg(c.data ? c.data->recordCount() : 0);
-                                     },
-                                     reportFont(9, false, true)));
+    summary.add(ReportItem::computed(
+        {1.3, 1.3, 120, 0},
+        [](const ReportContext &c) {
+            return QStringLiteral("összesen: %1 tag").arg(c.data ? c.data->recordCount() : 0);
+        },
+        reportFont(9, false, true)));
     return def;
 }
 
-void LeadasListaNyomtat(int ev, const QString &szuroNev, const QString &allapot, const QDate &ma, QWidget *owner)
+void LeadasListaNyomtat(int ev, const QString &szuroNev, const QString &allapot, const QDate &ma,
+                        QWidget *owner)
 {
     DataSet query;
     EvTagjai(query, ev, ma, allapot);
@@ -179,28 +193,30 @@ void LeadasListaNyomtat(int ev, const QString &szuroNev, const QString &allapot,
 void NyilvantartasLekerdezes(DataSet &query, int ev, const QDate &ma)
 {
     QVariantMap p = LeadasParameterek(ev, ma);
-    query.setQuery(QStringLiteral("SELECT l.leadva, u.Ugyfel_nev, u.Sorszam, u.Horgigszam, l.sorszam AS naplo_sorszam,"
-                                  " l.osszesitett, ") +
-                       AllapotSql() +
-                       QStringLiteral(" AS allapot FROM fognaplo_leadas l JOIN ugyfel u ON u.Ugyfel = l.ugyfel"
-                                      " WHERE l.ev = :ev AND l.leadva IS NOT NULL"
-                                      " ORDER BY l.leadva, l.fognaplo_leadas"),
-                   p);
+    query.setQuery(
+        QStringLiteral("SELECT l.leadva, u.Ugyfel_nev, u.Sorszam, u.Horgigszam, l.sorszam AS naplo_sorszam,"
+                       " l.osszesitett, ") +
+            AllapotSql() +
+            QStringLiteral(" AS allapot FROM fognaplo_leadas l JOIN ugyfel u ON u.Ugyfel = l.ugyfel"
+                           " WHERE l.ev = :ev AND l.leadva IS NOT NULL"
+                           " ORDER BY l.leadva, l.fognaplo_leadas"),
+        p);
 }
 
 ReportDefinition NyilvantartasJelentes(int ev, const QDate &ma)
 {
     ReportDefinition def;
     const QString hatarido = Formats::reportDate(LeadasiHatarido(ev, HataridoBeallitas()));
-    ReportBand &header = FogasKeret(def, QStringLiteral("Fogási napló átvételi nyilvántartás %1").arg(ev),
-                                    QStringLiteral("leadási határidő: ") + hatarido,
-                                    QStringLiteral("qrFogLeadasNyilv"));
+    ReportBand &header =
+        FogasKeret(def, QStringLiteral("Fogási napló átvételi nyilvántartás %1").arg(ev),
+                   QStringLiteral("leadási határidő: ") + hatarido, QStringLiteral("qrFogLeadasNyilv"));
     const ReportFont caption = reportFont(8, false, true);
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 5.3);
     detail.bottomRule = 1;
     header.add(ReportItem::label({1.3, 23.8, 10, 0}, QStringLiteral("ssz."), caption, Qt::AlignRight));
-    detail.add(ReportItem::computed({1.3, 0.8, 10, 0}, [](const ReportContext &c) { return QString::number(c.row + 1); },
-                                    reportFont(8), Qt::AlignRight));
+    detail.add(ReportItem::computed(
+        {1.3, 0.8, 10, 0}, [](const ReportContext &c) { return QString::number(c.row + 1); }, reportFont(8),
+        Qt::AlignRight));
     struct Oszlop {
         const char *mezo;
         const char *felirat;
@@ -214,17 +230,17 @@ ReportDefinition NyilvantartasJelentes(int ev, const QDate &ma)
                                {"osszesitett", "összesítve", 141, 18, JelzoSzoveg}};
     for (const Oszlop &o : oszlopok) {
         header.add(ReportItem::label({o.bal, 23.8, o.szeles, 0}, QString::fromUtf8(o.felirat), caption));
-        detail.add(ReportItem::fieldItem({o.bal, 0.8, o.szeles, 0}, QLatin1String(o.mezo), reportFont(8))).format =
-            o.format;
+        detail.add(ReportItem::fieldItem({o.bal, 0.8, o.szeles, 0}, QLatin1String(o.mezo), reportFont(8)))
+            .format = o.format;
     }
     header.add(ReportItem::label({160, 23.8, 28, 0}, QStringLiteral("késve"), caption));
-    detail.add(ReportItem::computed({160, 0.8, 28, 0},
-                                    [](const ReportContext &c) {
-                                        return c.value("allapot").toString() == LeadasAllapot::Kesve
-                                                   ? QStringLiteral("késve")
-                                                   : QString();
-                                    },
-                                    reportFont(8)));
+    detail.add(ReportItem::computed(
+        {160, 0.8, 28, 0},
+        [](const ReportContext &c) {
+            return c.value("allapot").toString() == LeadasAllapot::Kesve ? QStringLiteral("késve")
+                                                                         : QString();
+        },
+        reportFont(8)));
 
     // The counts of the year's members by state.
     const QMap<QString, int> szamok = AllapotSzamok(ev, ma);

@@ -34,7 +34,8 @@ QString allapotListaban(int ugyfel, int ev, const QDate &ma)
 {
     DataSet ds;
     EvTagjai(ds, ev, ma);
-    return ds.locate("Ugyfel", ugyfel) ? ds.value("allapot").toString() : QStringLiteral("(nincs a listában)");
+    return ds.locate("Ugyfel", ugyfel) ? ds.value("allapot").toString()
+                                       : QStringLiteral("(nincs a listában)");
 }
 
 } // namespace
@@ -52,16 +53,20 @@ private slots:
         Beall() = TBeall();
         MessageBoxHook::arm();
         // 4 left before 2026; 7 is inactive without a leaving date.
-        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Horgigszam, Aktiv, Dat_belep, Dat_kilep, Cim_irsz,"
-                 " Cim_varos, Cim_cim, fognaplead) VALUES "
-                 "(1, 'Kiss Péter', 42, 'HU-111', 'I', '2020-01-01', NULL, '6720', 'Szeged', 'Fő utca 1.', 'N'),"
-                 "(2, 'Nagy Anna', 7, 'HU-222', 'I', '2019-03-01', NULL, '1011', 'Budapest', 'Vár utca 2.', 'N'),"
-                 "(3, 'Ács Béla', 1, 'HU-333', 'I', NULL, NULL, '7621', 'Pécs', 'Tó utca 3.', 'N'),"
-                 "(4, 'Kilépett Kornél', 5, 'HU-444', 'N', '2010-01-01', '2025-05-01', '8000', 'Fehérvár', 'Kő u. 4.', 'N'),"
-                 "(5, 'Elektron Emese', 9, 'HU-555', 'I', '2021-01-01', NULL, '9021', 'Győr', 'Híd u. 5.', 'N'),"
-                 "(6, 'Késő Károly', 11, 'HU-666', 'I', '2022-01-01', NULL, '4025', 'Debrecen', 'Sas u. 6.', 'N'),"
-                 "(7, 'Alvó Aladár', 13, 'HU-777', 'N', '2015-01-01', NULL, '3525', 'Miskolc', 'Fa u. 7.', 'N')");
-        Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, sorszam, kiadva, leadva, osszesitett, elektronikus) VALUES "
+        Db::exec(
+            "INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Horgigszam, Aktiv, Dat_belep, Dat_kilep, "
+            "Cim_irsz,"
+            " Cim_varos, Cim_cim, fognaplead) VALUES "
+            "(1, 'Kiss Péter', 42, 'HU-111', 'I', '2020-01-01', NULL, '6720', 'Szeged', 'Fő utca 1.', 'N'),"
+            "(2, 'Nagy Anna', 7, 'HU-222', 'I', '2019-03-01', NULL, '1011', 'Budapest', 'Vár utca 2.', 'N'),"
+            "(3, 'Ács Béla', 1, 'HU-333', 'I', NULL, NULL, '7621', 'Pécs', 'Tó utca 3.', 'N'),"
+            "(4, 'Kilépett Kornél', 5, 'HU-444', 'N', '2010-01-01', '2025-05-01', '8000', 'Fehérvár', 'Kő u. "
+            "4.', 'N'),"
+            "(5, 'Elektron Emese', 9, 'HU-555', 'I', '2021-01-01', NULL, '9021', 'Győr', 'Híd u. 5.', 'N'),"
+            "(6, 'Késő Károly', 11, 'HU-666', 'I', '2022-01-01', NULL, '4025', 'Debrecen', 'Sas u. 6.', 'N'),"
+            "(7, 'Alvó Aladár', 13, 'HU-777', 'N', '2015-01-01', NULL, '3525', 'Miskolc', 'Fa u. 7.', 'N')");
+        Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, sorszam, kiadva, leadva, osszesitett, "
+                 "elektronikus) VALUES "
                  "(1, 2026, 'FN-1', '2026-01-10', '2027-02-10', 'I', NULL),"
                  "(6, 2026, 'FN-6', '2026-01-10', '2027-03-05', 'N', NULL),"
                  "(5, 2026, NULL, NULL, NULL, NULL, 'I'),"
@@ -116,42 +121,68 @@ private slots:
 
     void stateOfALog_data()
     {
-        QTest::addColumn<QString>("setting");  // deadline
-        QTest::addColumn<QString>("sor");      // member 2's row of the year: leadva|elektronikus, "-" for none
+        QTest::addColumn<QString>("setting"); // deadline
+        QTest::addColumn<QString>("sor");     // member 2's row of the year: leadva|elektronikus, "-" for none
         QTest::addColumn<QString>("kilepett"); // member 2's leaving date
         QTest::addColumn<int>("ev");
         QTest::addColumn<QDate>("ma");
         QTest::addColumn<QString>("allapot");
         QTest::addColumn<bool>("listaban");
-        QTest::newRow("in time on the deadline day") << "02.28" << "2027-02-28|" << "" << 2026 << Ma << "leadva" << true;
-        QTest::newRow("late the day after") << "02.28" << "2027-03-01|" << "" << 2026 << Ma << "késve leadva" << true;
-        QTest::newRow("handed in before the year ended") << "02.28" << "2026-11-30|" << "" << 2026 << Ma << "leadva"
-                                                         << true;
-        QTest::newRow("missing the day after") << "02.28" << "|" << "" << 2026 << QDate(2027, 3, 1) << "hiányzik"
-                                               << true;
-        QTest::newRow("before the deadline") << "02.28" << "|" << "" << 2026 << QDate(2027, 2, 28) << "nincs leadva"
-                                             << true;
-        QTest::newRow("electronic") << "02.28" << "|I" << "" << 2026 << Ma << "e-napló" << true;
-        QTest::newRow("electronic, also handed in late") << "02.28" << "2027-03-05|I" << "" << 2026 << Ma << "e-napló"
-                                                         << true;
-        QTest::newRow("no row, after the deadline") << "02.28" << "-" << "" << 2026 << Ma << "hiányzik" << true;
-        QTest::newRow("no row, before the deadline") << "02.28" << "-" << "" << 2026 << QDate(2027, 1, 5)
-                                                     << "nincs leadva" << true;
-        QTest::newRow("member left during the year") << "02.28" << "-" << "2026-06-30" << 2026 << Ma << "hiányzik"
-                                                     << true;
-        QTest::newRow("member left before the year") << "02.28" << "-" << "2025-12-31" << 2026 << Ma << "hiányzik"
-                                                     << false;
-        QTest::newRow("left before, yet a log of the year") << "02.28" << "2027-02-01|" << "2025-12-31" << 2026 << Ma
-                                                            << "leadva" << true;
+        QTest::newRow("in time on the deadline day") << "02.28"
+                                                     << "2027-02-28|"
+                                                     << "" << 2026 << Ma << "leadva" << true;
+        QTest::newRow("late the day after") << "02.28"
+                                            << "2027-03-01|"
+                                            << "" << 2026 << Ma << "késve leadva" << true;
+        QTest::newRow("handed in before the year ended") << "02.28"
+                                                         << "2026-11-30|"
+                                                         << "" << 2026 << Ma << "leadva" << true;
+        QTest::newRow("missing the day after") << "02.28"
+                                               << "|"
+                                               << "" << 2026 << QDate(2027, 3, 1) << "hiányzik" << true;
+        QTest::newRow("before the deadline") << "02.28"
+                                             << "|"
+                                             << "" << 2026 << QDate(2027, 2, 28) << "nincs leadva" << true;
+        QTest::newRow("electronic") << "02.28"
+                                    << "|I"
+                                    << "" << 2026 << Ma << "e-napló" << true;
+        QTest::newRow("electronic, also handed in late") << "02.28"
+                                                         << "2027-03-05|I"
+                                                         << "" << 2026 << Ma << "e-napló" << true;
+        QTest::newRow("no row, after the deadline") << "02.28"
+                                                    << "-"
+                                                    << "" << 2026 << Ma << "hiányzik" << true;
+        QTest::newRow("no row, before the deadline")
+            << "02.28"
+            << "-"
+            << "" << 2026 << QDate(2027, 1, 5) << "nincs leadva" << true;
+        QTest::newRow("member left during the year") << "02.28"
+                                                     << "-"
+                                                     << "2026-06-30" << 2026 << Ma << "hiányzik" << true;
+        QTest::newRow("member left before the year") << "02.28"
+                                                     << "-"
+                                                     << "2025-12-31" << 2026 << Ma << "hiányzik" << false;
+        QTest::newRow("left before, yet a log of the year") << "02.28"
+                                                            << "2027-02-01|"
+                                                            << "2025-12-31" << 2026 << Ma << "leadva" << true;
         QTest::newRow("29 February deadline, common year: 28th in time")
-            << "02.29" << "2027-02-28|" << "" << 2026 << Ma << "leadva" << true;
+            << "02.29"
+            << "2027-02-28|"
+            << "" << 2026 << Ma << "leadva" << true;
         QTest::newRow("29 February deadline, common year: 1 March late")
-            << "02.29" << "2027-03-01|" << "" << 2026 << Ma << "késve leadva" << true;
+            << "02.29"
+            << "2027-03-01|"
+            << "" << 2026 << Ma << "késve leadva" << true;
         QTest::newRow("29 February deadline, leap year: 29th in time")
-            << "02.29" << "2028-02-29|" << "" << 2027 << QDate(2028, 3, 10) << "leadva" << true;
-        QTest::newRow("a later deadline") << "03.15" << "2027-03-10|" << "" << 2026 << Ma << "leadva" << true;
-        QTest::newRow("a later deadline, not yet missing") << "03.15" << "|" << "" << 2026 << Ma << "nincs leadva"
-                                                           << true;
+            << "02.29"
+            << "2028-02-29|"
+            << "" << 2027 << QDate(2028, 3, 10) << "leadva" << true;
+        QTest::newRow("a later deadline") << "03.15"
+                                          << "2027-03-10|"
+                                          << "" << 2026 << Ma << "leadva" << true;
+        QTest::newRow("a later deadline, not yet missing") << "03.15"
+                                                           << "|"
+                                                           << "" << 2026 << Ma << "nincs leadva" << true;
     }
     // The one rule, read for one member and in the year's list alike.
     void stateOfALog()
@@ -164,7 +195,8 @@ private slots:
         QFETCH(QString, allapot);
         QFETCH(bool, listaban);
         Db::exec("UPDATE beallit SET fognaplo_hatarido = ?", {setting});
-        Db::exec("UPDATE ugyfel SET Dat_kilep = ? WHERE Ugyfel = 2", {kilepett.isEmpty() ? QVariant() : kilepett});
+        Db::exec("UPDATE ugyfel SET Dat_kilep = ? WHERE Ugyfel = 2",
+                 {kilepett.isEmpty() ? QVariant() : kilepett});
         if (sor != "-") {
             const QStringList r = sor.split('|');
             Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva, elektronikus) VALUES (2, ?, ?, ?)",
@@ -182,13 +214,15 @@ private slots:
         QStringList nevek;
         for (int r = 0; r < ds.recordCount(); ++r)
             nevek << ds.valueAt(r, "Ugyfel_nev").toString() + ":" + ds.valueAt(r, "allapot").toString();
-        QCOMPARE(nevek, QStringList({"Ács Béla:hiányzik", "Elektron Emese:e-napló", "Késő Károly:késve leadva",
-                                     "Kiss Péter:leadva", "Nagy Anna:hiányzik"}));
+        QCOMPARE(nevek, QStringList({"Ács Béla:hiányzik", "Elektron Emese:e-napló",
+                                     "Késő Károly:késve leadva", "Kiss Péter:leadva", "Nagy Anna:hiányzik"}));
         EvTagjai(ds, 2026, Ma, QStringLiteral("hiányzik"));
         QCOMPARE(ds.recordCount(), 2);
         const QMap<QString, int> n = AllapotSzamok(2026, Ma);
-        QCOMPARE(n, (QMap<QString, int>{{"leadva", 1}, {"késve leadva", 1}, {"hiányzik", 2}, {"nincs leadva", 0},
-                                        {"e-napló", 1}}));
+        QCOMPARE(
+            n,
+            (QMap<QString, int>{
+                {"leadva", 1}, {"késve leadva", 1}, {"hiányzik", 2}, {"nincs leadva", 0}, {"e-napló", 1}}));
     }
 
     // A second row of the same member and year is refused by the storage, and
@@ -200,7 +234,8 @@ private slots:
             QFAIL("a second row of a member and year was stored");
         } catch (const DbError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Ismétlődő kulcs")), qPrintable(e.message()));
-            QVERIFY2(e.message().contains("fognaplo_leadas.ugyfel, fognaplo_leadas.ev"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("fognaplo_leadas.ugyfel, fognaplo_leadas.ev"),
+                     qPrintable(e.message()));
         }
         Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev) VALUES (3, 2027)"); // another year is another row
 
@@ -214,9 +249,10 @@ private slots:
         const int modals = driveModals([&] { QTest::keyClick(&w, Qt::Key_Insert); }, [](QDialog *) {});
         QCOMPARE(modals, 0);
         QCOMPARE(MessageBoxHook::shown().size(), 1);
-        QCOMPARE(MessageBoxHook::shown().first().text,
-                 QStringLiteral("Ács Béla 2026. évi fogási naplója már szerepel a nyilvántartásban; a Szerkesztés "
-                                "(F2) módosítja."));
+        QCOMPARE(
+            MessageBoxHook::shown().first().text,
+            QStringLiteral("Ács Béla 2026. évi fogási naplója már szerepel a nyilvántartásban; a Szerkesztés "
+                           "(F2) módosítja."));
         QCOMPARE(storedRows("SELECT ev FROM fognaplo_leadas WHERE ugyfel = 3 ORDER BY ev"),
                  QStringList({"2026", "2027"}));
     }
@@ -228,11 +264,21 @@ private slots:
         QTest::addColumn<QString>("parancs"); // F9, Ins or F2 (with the e-napló box ticked)
         QTest::addColumn<QString>("elotte");  // fognaplead before
         QTest::addColumn<QString>("utana");
-        QTest::newRow("last year's log handed in") << 2 << 2026 << "F9" << "N" << "I";
-        QTest::newRow("an older log handed in") << 2 << 2025 << "F9" << "N" << "N";
-        QTest::newRow("this year's log issued, last year's missing") << 2 << 2027 << "Ins" << "I" << "N";
-        QTest::newRow("this year's log issued, last year's handed in") << 1 << 2027 << "Ins" << "N" << "I";
-        QTest::newRow("last year's log kept electronically") << 2 << 2026 << "F2" << "N" << "I";
+        QTest::newRow("last year's log handed in") << 2 << 2026 << "F9"
+                                                   << "N"
+                                                   << "I";
+        QTest::newRow("an older log handed in") << 2 << 2025 << "F9"
+                                                << "N"
+                                                << "N";
+        QTest::newRow("this year's log issued, last year's missing") << 2 << 2027 << "Ins"
+                                                                     << "I"
+                                                                     << "N";
+        QTest::newRow("this year's log issued, last year's handed in") << 1 << 2027 << "Ins"
+                                                                       << "N"
+                                                                       << "I";
+        QTest::newRow("last year's log kept electronically") << 2 << 2026 << "F2"
+                                                             << "N"
+                                                             << "I";
     }
     // Every row written through the window sets the member's flag from the
     // log of the year before today's: handed in (or electronic) "I", else "N".
@@ -276,14 +322,15 @@ private slots:
         QStringList titles;
         for (int c = 0; c < w.model()->columnCount(); ++c)
             titles << w.model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, QStringList({"sorszám", "név", "napló sorszáma", "kiadva", "leadva", "összesítve", "e-napló",
-                                      "állapot"}));
+        QCOMPARE(titles, QStringList({"sorszám", "név", "napló sorszáma", "kiadva", "leadva", "összesítve",
+                                      "e-napló", "állapot"}));
         QCOMPARE(w.Lista()->recordCount(), 5);
         QCOMPARE(w.model()->index(3, 0).data().toString(), QStringLiteral("00042"));
         QCOMPARE(w.model()->index(3, 4).data().toString(), QStringLiteral("2027. 02. 10."));
         QCOMPARE(w.model()->index(3, 5).data().toString(), QStringLiteral("igen"));
         QCOMPARE(w.model()->index(3, 7).data().toString(), QStringLiteral("leadva"));
-        const QString kezdet = QStringLiteral("leadva: 1, késve leadva: 1, hiányzik: 2, nincs leadva: 0, e-napló: 1");
+        const QString kezdet =
+            QStringLiteral("leadva: 1, késve leadva: 1, hiányzik: 2, nincs leadva: 0, e-napló: 1");
         QCOMPARE(w.statusPanel(1)->text(), kezdet);
 
         // The focus starts in the search box: name, licence number or serial number.
@@ -302,7 +349,8 @@ private slots:
         QVERIFY(driveModal([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); },
                            [&](QDialog *d) {
                                seen << d->objectName() << d->findChild<QDateEdit *>("dtLeadva")->text()
-                                    << QString::number(d->findChild<QCheckBox *>("cbOsszesitett")->isChecked())
+                                    << QString::number(
+                                           d->findChild<QCheckBox *>("cbOsszesitett")->isChecked())
                                     << d->findChild<QLineEdit *>("edSorszam")->text();
                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                            }));
@@ -320,13 +368,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(driveModal([&] { QTest::keyClick(&w, Qt::Key_F9); },
                            [&](QDialog *d) {
-                               QCOMPARE(d->findChild<QLineEdit *>("edSorszam")->text(), QStringLiteral("FN-3"));
+                               QCOMPARE(d->findChild<QLineEdit *>("edSorszam")->text(),
+                                        QStringLiteral("FN-3"));
                                d->findChild<QCheckBox *>("cbOsszesitett")->click();
                                d->findChild<QPushButton *>("btnOK")->setFocus();
                                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                            }));
-        QCOMPARE(storedRows("SELECT sorszam, kiadva, leadva, osszesitett FROM fognaplo_leadas WHERE ugyfel = 3"),
-                 QStringList{"FN-3|2026-01-15|2027-03-10|N"});
+        QCOMPARE(
+            storedRows("SELECT sorszam, kiadva, leadva, osszesitett FROM fognaplo_leadas WHERE ugyfel = 3"),
+            QStringList{"FN-3|2026-01-15|2027-03-10|N"});
 
         // The filter shows one state; the counts stay those of the year.
         auto *szuro = w.findChild<QComboBox *>("cbSzuro");
@@ -350,11 +400,13 @@ private slots:
         QVERIFY(driveModal([&] { QTest::keyClick(&w, Qt::Key_Insert); },
                            [&](QDialog *d) {
                                QCOMPARE(d->objectName(), QStringLiteral("frm_FogLeadas_Szerkeszt"));
-                               QCOMPARE(d->findChild<QLineEdit *>("edSorszam")->text(), QStringLiteral("SZ-77"));
+                               QCOMPARE(d->findChild<QLineEdit *>("edSorszam")->text(),
+                                        QStringLiteral("SZ-77"));
                                d->findChild<QPushButton *>("btnOK")->click();
                            }));
-        QCOMPARE(storedRows("SELECT sorszam, kiadva, leadva FROM fognaplo_leadas WHERE ugyfel = 1 AND ev = 2027"),
-                 QStringList{"SZ-77|2027-03-10|null"});
+        QCOMPARE(
+            storedRows("SELECT sorszam, kiadva, leadva FROM fognaplo_leadas WHERE ugyfel = 1 AND ev = 2027"),
+            QStringList{"SZ-77|2027-03-10|null"});
         QCOMPARE(w.model()->index(w.Lista()->currentRow(), 2).data().toString(), QStringLiteral("SZ-77"));
     }
 
@@ -365,17 +417,21 @@ private slots:
         QTest::addColumn<int>("ugyfel");
         QTest::addColumn<QString>("osszesitve");
         QTest::addColumn<QString>("hatarido");
-        QTest::newRow("in time, summarised") << 1 << "igen" << "határidőben leadva";
-        QTest::newRow("late, not summarised") << 6 << "nem" << "késve leadva";
+        QTest::newRow("in time, summarised") << 1 << "igen"
+                                             << "határidőben leadva";
+        QTest::newRow("late, not summarised") << 6 << "nem"
+                                              << "késve leadva";
     }
     void receipt()
     {
         QFETCH(int, ugyfel);
         QFETCH(QString, osszesitve);
         QFETCH(QString, hatarido);
-        Db::exec("UPDATE tulajdonos SET tulajdonos = 'Tiszavirág HE', irsz = '6720', varos = 'Szeged', cim = 'Part u. 1.'");
+        Db::exec("UPDATE tulajdonos SET tulajdonos = 'Tiszavirág HE', irsz = '6720', varos = 'Szeged', cim = "
+                 "'Part u. 1.'");
         const int kulcs =
-            Db::scalar("SELECT fognaplo_leadas FROM fognaplo_leadas WHERE ugyfel = ? AND ev = 2026", {ugyfel}).toInt();
+            Db::scalar("SELECT fognaplo_leadas FROM fognaplo_leadas WHERE ugyfel = ? AND ev = 2026", {ugyfel})
+                .toInt();
         CapturedReports out;
         ElismervenyNyomtat(kulcs, true, nullptr);
         const ReportDocument &doc = out.only();
@@ -447,8 +503,8 @@ private slots:
         CapturedReports out;
         CimkeNyomtat(tagok, 3, 10, 8, 37, nullptr);
         const QStringList t = out.only().pages[0].textList();
-        QCOMPARE(t, QStringList({"Ács Béla", "Pécs", "Tó utca 3.", "7621", "Nagy Anna", "Budapest", "Vár utca 2.",
-                                 "1011"}));
+        QCOMPARE(t, QStringList({"Ács Béla", "Pécs", "Tó utca 3.", "7621", "Nagy Anna", "Budapest",
+                                 "Vár utca 2.", "1011"}));
     }
 
     // The summary by water gives every kilogram of the summary by species of
@@ -479,9 +535,9 @@ private slots:
             vizSzerint[viz.valueAt(r, "halfaj_nev").toString()] += viz.valueAt(r, "kg").toDouble();
             vizOssz += viz.valueAt(r, "kg").toDouble();
         }
-        QCOMPARE(sorok, QStringList({"(azonosító nélkül)|Csuka|1.25", "Bánya-tó|Ponty|1.5", "Holtág|Ponty|6.5",
-                                     "más vizek|Ponty|1", "Balaton|Ponty|3", "Hsz vizek|Ponty|0.5",
-                                     "egyéb vizek|Csuka|2"}));
+        QCOMPARE(sorok, QStringList({"(azonosító nélkül)|Csuka|1.25", "Bánya-tó|Ponty|1.5",
+                                     "Holtág|Ponty|6.5", "más vizek|Ponty|1", "Balaton|Ponty|3",
+                                     "Hsz vizek|Ponty|0.5", "egyéb vizek|Csuka|2"}));
         double fajOssz = 0;
         for (int r = 0; r < faj.recordCount(); ++r) {
             const QString nev = faj.valueAt(r, "halfaj_nev").toString();
