@@ -256,9 +256,9 @@ void Tfrm_FogLeadas::Szerkeszt(bool kiadas, bool gyors)
         m_leadas->open();
         m_leadas->edit();
     }
-    if (gyors) {
-        if (m_leadas->value("leadva").isNull())
-            m_leadas->setValue("leadva", m_ma);
+    // "Leadva ma" on a log not handed in yet: today, summarised; one handed in keeps its values.
+    if (gyors && m_leadas->value("leadva").isNull()) {
+        m_leadas->setValue("leadva", m_ma);
         m_leadas->setValue("osszesitett", QStringLiteral("I"));
     }
     const QString elotte = m_lista->value("allapot").toString();

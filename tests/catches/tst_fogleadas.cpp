@@ -377,6 +377,19 @@ private slots:
         QCOMPARE(
             storedRows("SELECT sorszam, kiadva, leadva, osszesitett FROM fognaplo_leadas WHERE ugyfel = 3"),
             QStringList{"FN-3|2026-01-15|2027-03-10|N"});
+        // F9 on a log handed in before shows and keeps its day and its box.
+        QVERIFY(w.Lista()->locate("Ugyfel", 6));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(driveModal([&] { QTest::keyClick(&w, Qt::Key_F9); },
+                           [&](QDialog *d) {
+                               QCOMPARE(d->findChild<QDateEdit *>("dtLeadva")->text(),
+                                        QStringLiteral("2027. 03. 05."));
+                               QVERIFY(!d->findChild<QCheckBox *>("cbOsszesitett")->isChecked());
+                               d->findChild<QPushButton *>("btnOK")->click();
+                           }));
+        QCOMPARE(storedRows("SELECT leadva, osszesitett FROM fognaplo_leadas WHERE ugyfel = 6"),
+                 QStringList{"2027-03-05|N"});
 
         // The filter shows one state; the counts stay those of the year.
         auto *szuro = w.findChild<QComboBox *>("cbSzuro");
@@ -408,6 +421,42 @@ private slots:
             storedRows("SELECT sorszam, kiadva, leadva FROM fognaplo_leadas WHERE ugyfel = 1 AND ev = 2027"),
             QStringList{"SZ-77|2027-03-10|null"});
         QCOMPARE(w.model()->index(w.Lista()->currentRow(), 2).data().toString(), QStringLiteral("SZ-77"));
+    }
+
+    void dialogKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("chain"); // from the first focus, one Tab at a time
+        QTest::newRow("F9") << int(Qt::Key_F9)
+                            << QStringList(
+                                   {"btnOK", "btnMegsem", "dtLeadva", "cbOsszesitett", "edSorszam", "btnOK"});
+        QTest::newRow("F2") << int(Qt::Key_F2)
+                            << QStringList({"edSorszam", "dtKiadva", "dtLeadva", "cbOsszesitett",
+                                            "cbElektronikus", "edMegjegyzes", "btnOK", "btnMegsem",
+                                            "edSorszam"});
+    }
+    // Tab walks the dialogs one control at a time; Escape leaves the row as it was.
+    void dialogKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, chain);
+        Tfrm_FogLeadas w(Ma);
+        w.Betolt();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.Lista()->locate("Ugyfel", 3));
+        const QStringList before = storedRows("SELECT * FROM fognaplo_leadas ORDER BY fognaplo_leadas");
+        QStringList walked;
+        QVERIFY(driveModal([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); },
+                           [&](QDialog *) {
+                               for (int i = 0; i < chain.size(); ++i) {
+                                   walked << QApplication::focusWidget()->objectName();
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                               }
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                           }));
+        QCOMPARE(walked, chain);
+        QCOMPARE(storedRows("SELECT * FROM fognaplo_leadas ORDER BY fognaplo_leadas"), before);
     }
 
     // The receipt: two copies on one A4 sheet, each with the member, the log,
