@@ -8,6 +8,7 @@
 #include "catches/rptFognaploOssz.h"
 #include "foundation/Beall.h"
 #include "output/Kimenet.h"
+#include "output/rptBoritek.h"
 #include "output/rptCimke.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageBoxes.h"
@@ -554,6 +555,20 @@ private slots:
         const QStringList t = out.only().pages[0].textList();
         QCOMPARE(t, QStringList({"Ács Béla", "Pécs", "Tó utca 3.", "7621", "Nagy Anna", "Budapest",
                                  "Vár utca 2.", "1011"}));
+    }
+
+    void envelopesOfTheMissing()
+    {
+        DataSet tagok;
+        EvTagjai(tagok, 2026, Ma, LeadasAllapot::Hianyzik);
+        CapturedReports out;
+        BoritekNyomtat(tagok, false, nullptr);
+        const ReportDocument &doc = out.only();
+        QCOMPARE(out.modes.front(), ReportOutputMode::Preview);
+        QCOMPARE(doc.pageCount(), 2);
+        QVERIFY(doc.pages[0].find(QStringLiteral("Ács Béla")) && doc.pages[0].find(QStringLiteral("7621")));
+        QVERIFY(doc.pages[1].find(QStringLiteral("Nagy Anna")) && doc.pages[1].find(QStringLiteral("1011")));
+        QVERIFY(!doc.pages[1].find(QStringLiteral("Ács Béla")));
     }
 
     // The summary by water gives every kilogram of the summary by species of
