@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -43,7 +45,6 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(436, 340);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
@@ -75,8 +76,29 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
                                     {286, 222, 125, 25});
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292, 75, 25});
+    // The general settings on the first page; OK and Mégsem below the pages.
+    m_lapok = new QTabWidget(this);
+    m_lapok->setObjectName(QStringLiteral("Lapok"));
+    m_lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto *altalanos = new QWidget;
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != m_lapok && w != Button1 && w != Button2) {
+            w->setParent(altalanos);
+            w->show();
+        }
+    m_lapok->addTab(altalanos, QStringLiteral("Általános"));
+    auto *fogas = new QWidget;
+    m_hatarido = addBound<BoundLineEdit>(QStringLiteral("edHatarido"), {}, {16, 36, 60, 21}, beallit,
+                                         QStringLiteral("fognaplo_hatarido"), fogas);
+    addCaption(QStringLiteral("lblHatarido"), QStringLiteral("Leadási határidő (hónap.nap)"), m_hatarido,
+               {16, 16, 260, 16});
+    m_lapok->addTab(fogas, QStringLiteral("Fogási napló"));
+    m_lapok->setGeometry(4, 4, 440, 378);
+    setFixedSize(448, 420);
+    Button1->move(286, 388);
+    Button2->move(366, 388);
     setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
-                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos});
+                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos, m_hatarido});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);
@@ -110,6 +132,14 @@ void Tfrm_Beallit::Rendben()
     if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
         Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {
         HibaUzenet(QStringLiteral("A belépés nem kérhető, amíg nincs jelszóval rendelkező felhasználó."), this);
+        return;
+    }
+    // An empty deadline is the default one.
+    const QString hatarido = m_beallit->value("fognaplo_hatarido").toString();
+    if (!hatarido.isEmpty() && !HonapNapErvenyes(hatarido)) {
+        m_lapok->setCurrentIndex(1);
+        m_hatarido->setFocus();
+        HibaUzenet(QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."), this);
         return;
     }
     accept();

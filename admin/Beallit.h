@@ -7,6 +7,8 @@
 class DataSet;
 class QCheckBox;
 class QLineEdit;
+class QTabWidget;
+class BoundLineEdit;
 struct TBeall;
 
 class Tfrm_Beallit : public EditDialog {
@@ -27,6 +29,8 @@ private:
     QCheckBox *CheckBox1;
     QLineEdit *Edit1;
     QLineEdit *Edit2;
+    QTabWidget *m_lapok;
+    BoundLineEdit *m_hatarido; // the catch-log deadline, "hónap.nap"
 };
 
 // The "Beállítások" command: the dialog over the first beallit row (a first row

@@ -27,6 +27,8 @@
 #include "members/Keres.h"
 #include "payments/Befizet.h"
 #include "payments/rptFizLista.h"
+#include "catches/FogLeadas.h"
+#include "catches/Leadas.h"
 #include "catches/NapiFogas.h"
 #include "catches/rptFognaploOssz.h"
 #include "maintenance/Karbantartas.h"
@@ -41,7 +43,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -437,6 +442,8 @@ const Goal Goals[] = {
     {"member list by name laid out", 1.5, 0, 0},
     {"payment list by name", 1.5, 0, 0},
     {"catch summary", 1.5, 0, 0},
+    {"returns window opened on a year", 1.5, 0, 0},
+    {"returns: F9 to the new state", 0, 30, 100000},
     {"type filter on", 0, 30, 100000},
     {"post an edited member", 0, 2, 100000},
     {"search keystroke on a fresh list", 0, 0.05, 100000},
@@ -1354,6 +1361,76 @@ void benchCatches(const QString &root, int reps)
     Db::close(QString::fromLatin1(Connection));
 }
 
+// The returns window of 100 000 members who each have a row of last year,
+// half of them handed in: opened on that year (its rows read, the counts
+// made, its first screen), beside the same statement through the raw API; and
+// "Leadva ma" (F9, its dialog accepted at once) until the list shows the
+// member's new state.
+void benchReturns(const QString &root, int reps)
+{
+    const int members = 100000, ev = 2026;
+    const QDate ma(2027, 3, 10);
+    const QString folder = root + QStringLiteral("/returns");
+    QElapsedTimer t;
+    t.start();
+    DataFolder::create(folder, QString::fromLatin1(Connection));
+    sqlite3 *db = Db::handle(QString::fromLatin1(Connection));
+    fillMembers(db, members, 20270310u);
+    execRaw(db, "INSERT INTO fognaplo_leadas (ugyfel, ev, sorszam, kiadva, leadva, osszesitett)"
+                " SELECT Ugyfel, 2026, 'FN-' || Ugyfel, '2026-01-15',"
+                " CASE WHEN Ugyfel % 2 = 0 THEN date('2027-01-01', '+' || (Ugyfel % 80) || ' days') END,"
+                " CASE WHEN Ugyfel % 2 = 0 THEN 'I' END FROM ugyfel");
+    Db::close(QString::fromLatin1(Connection));
+    progress("%d members with a row of %d generated in %.0f ms\n", members, ev, msSince(t));
+    Db::open(folder);
+    RawConnection raw(Db::databaseFile(folder));
+    unsigned long long sink = 0;
+
+    const QByteArray sql = LeadasListaSql().toUtf8();
+    const QVariantMap params = LeadasParameterek(ev, ma);
+    std::vector<double> vorn, base, f9;
+    int vornRows = 0, baseRows = 0;
+    for (int i = 0; i < reps; ++i) {
+        t.restart();
+        Tfrm_FogLeadas w(ma);
+        w.Betolt();
+        sink += readRows(*w.Lista(), 40);
+        vorn.push_back(msSince(t));
+        vornRows = w.Lista()->recordCount();
+
+        t.restart();
+        Stmt st(raw.get(), sql.constData());
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            const int at = sqlite3_bind_parameter_index(st.get(), (":" + it.key()).toUtf8().constData());
+            if (it.value().typeId() == QMetaType::Int)
+                st.bind(at, it.value().toInt());
+            else
+                st.bind(at, it.value().toString().toStdString());
+        }
+        baseRows = stepAll(st, sink);
+        base.push_back(msSince(t));
+
+        // F9 on a member whose log is missing: the dialog is accepted as soon as it shows.
+        w.Lista()->locate("Ugyfel", 1 + 2 * i);
+        QTimer::singleShot(0, [] {
+            if (QWidget *d = QApplication::activeModalWidget())
+                d->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        t.restart();
+        w.findChild<QAction *>(QStringLiteral("aLeadvaMa"))->trigger();
+        f9.push_back(msSince(t));
+        if (w.Lista()->value("allapot").toString() != LeadasAllapot::Kesve)
+            throw VornError(QStringLiteral("F9 left the state at %1").arg(w.Lista()->value("allapot").toString()));
+    }
+    report(QStringLiteral("returns window opened on a year"), members, median(vorn), median(base),
+           vornRows == baseRows ? QStringLiteral("%1 rows, half handed in").arg(vornRows)
+                                : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows));
+    report(QStringLiteral("returns: F9 to the new state in the list"), members, median(f9), 0,
+           QStringLiteral("dialog shown and accepted, row posted, flag set, the row read again"));
+    g_sink = g_sink + sink;
+    Db::close();
+}
+
 // The maintenance program's window, which shows nothing here.
 struct Csendes : Kijelzo {
     void kezd(int) override {}
@@ -1621,7 +1698,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|search|payments|maintenance|catches|paradox]\n");
+                                     " [--only export|html|report|search|payments|maintenance|catches|returns|paradox]\n");
                 return 2;
             }
         }
@@ -1645,6 +1722,8 @@ int main(int argc, char *argv[])
         }
         if (wanted("catches"))
             benchCatches(root.path(), reps);
+        if (wanted("returns"))
+            benchReturns(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",

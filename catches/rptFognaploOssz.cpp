@@ -161,3 +161,72 @@ void FogNaploOssz2Nyomtat(const QDate &from, const QDate &to, QWidget *owner)
     ReportDefinition def = FogNaploOssz2Jelentes(from, to);
     ListaKimenet(def, query, {}, owner);
 }
+
+QString FogNaploVizSql()
+{
+    // One part a kind of water; the own waters by their identifier, an empty
+    // one under a name of its own.
+    const auto resz = [](int sor, const QString &viz, const QString &kg) {
+        return QStringLiteral("SELECT %1 AS sor, %2 AS viz, halfaj.halfaj_nev, SUM(IFNULL(fognaplo.%3,0)) AS kg\n"
+                              "FROM fognaplo INNER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
+                              "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
+                              "GROUP BY 2, 3 HAVING SUM(IFNULL(fognaplo.%3,0)) <> 0\n")
+            .arg(sor)
+            .arg(viz, kg);
+    };
+    return resz(1, QStringLiteral("IFNULL(NULLIF(fognaplo.sajatviz,''),'(azonosító nélkül)')"), "kg1") +
+           "UNION ALL " + resz(2, QStringLiteral("'más vizek'"), "kg2") + "UNION ALL " +
+           resz(3, QStringLiteral("'Balaton'"), "kg3") + "UNION ALL " + resz(4, QStringLiteral("'Hsz vizek'"), "kg4") +
+           "UNION ALL " + resz(5, QStringLiteral("'egyéb vizek'"), "kg5") +
+           QStringLiteral("ORDER BY 1, 2 COLLATE HU, 3 COLLATE HU;");
+}
+
+void FogNaploVizLekerdezes(DataSet &query, const QDate &from, const QDate &to)
+{
+    query.setQuery(FogNaploVizSql(), {{QStringLiteral("d1"), from}, {QStringLiteral("d2"), to}});
+}
+
+ReportDefinition FogNaploVizJelentes(const QDate &from, const QDate &to)
+{
+    ReportDefinition def;
+    // The page shows its own title, fitted to the title box; the CSV name is the summaries' one.
+    ReportBand &header = FogasKeret(def, QStringLiteral("Fogások vizenként és halfajonként"), idoszak(from, to),
+                                    QStringLiteral("qrFognaploViz"));
+    def.title = QStringLiteral("Fogási napló összesen");
+    const ReportFont caption = reportFont(10, false, true);
+    header.add(ReportItem::label({1.3, 23.8, 74.4, 0}, QStringLiteral("víz"), caption));
+    header.add(ReportItem::label({78.1, 23.8, 60, 0}, QStringLiteral("halfaj"), caption));
+    header.add(ReportItem::label({162.7, 23.8, 18.9, 0}, QStringLiteral("kg"), caption, Qt::AlignRight));
+
+    ReportBand &group = def.addBand(ReportBand::Kind::GroupHeader, 7.9);
+    group.bottomRule = 1;
+    group.keepWithNext = true;
+    group.groupKey = [](const ReportContext &c) { return c.value(QStringLiteral("viz")); };
+    group.add(ReportItem::fieldItem({1.3, 1.3, 150, 0}, QStringLiteral("viz"), reportFont(10, true)));
+
+    ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 6.6);
+    detail.bottomRule = 1;
+    detail.add(ReportItem::fieldItem({78.1, 1.3, 80, 0}, QStringLiteral("halfaj_nev"), reportFont(10)));
+    detail.add(ReportItem::fieldItem({162.7, 1.3, 20.2, 0}, QStringLiteral("kg"), reportFont(10), Qt::AlignRight))
+        .format = Suly1;
+
+    ReportBand &footer = def.addBand(ReportBand::Kind::GroupFooter, 7.9);
+    footer.bottomRule = 1;
+    footer.add(ReportItem::label({78.1, 1.3, 25.5, 0}, QStringLiteral("összesen"), reportFont(10, false, true)));
+    footer.add(ReportItem::sum({162.7, 1.3, 20.2, 0}, QStringLiteral("kg"), reportFont(10, true))).format = Suly1;
+
+    ReportBand &summary = def.addBand(ReportBand::Kind::Summary, 9.3);
+    summary.topRule = 2;
+    summary.bottomRule = 2;
+    summary.add(ReportItem::label({78.1, 2.6, 25.5, 0}, QStringLiteral("mindösszesen"), reportFont(10, false, true)));
+    summary.add(ReportItem::sum({162.7, 2.6, 20.2, 0}, QStringLiteral("kg"), reportFont(10, true))).format = Suly1;
+    return def;
+}
+
+void FogNaploVizNyomtat(const QDate &from, const QDate &to, QWidget *owner)
+{
+    DataSet query;
+    FogNaploVizLekerdezes(query, from, to);
+    ReportDefinition def = FogNaploVizJelentes(from, to);
+    ListaKimenet(def, query, {}, owner);
+}

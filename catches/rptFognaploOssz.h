@@ -21,6 +21,15 @@ void FogNaploOssz2Lekerdezes(DataSet &query, const QDate &from, const QDate &to)
 ReportDefinition FogNaploOsszJelentes(const QDate &from, const QDate &to);
 ReportDefinition FogNaploOssz2Jelentes(const QDate &from, const QDate &to);
 
+// The summary by water: the kilograms of the own waters (kg1) by the own
+// water's identifier (sajatviz) and species, then those of the other kinds of
+// water (kg2 ... kg5) by species; a line only where the total is not 0. Its
+// column viz names the water, halfaj_nev the species, kg the total.
+QString FogNaploVizSql();
+void FogNaploVizLekerdezes(DataSet &query, const QDate &from, const QDate &to);
+ReportDefinition FogNaploVizJelentes(const QDate &from, const QDate &to);
+
 // Through the output chooser: preview, print, or CSV "Fogási napló összesen.csv".
 void FogNaploOsszNyomtat(const QDate &from, const QDate &to, QWidget *owner = nullptr);
 void FogNaploOssz2Nyomtat(const QDate &from, const QDate &to, QWidget *owner = nullptr);
+void FogNaploVizNyomtat(const QDate &from, const QDate &to, QWidget *owner = nullptr);

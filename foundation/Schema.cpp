@@ -182,11 +182,30 @@ std::vector<Table> makeTables()
                   {"m3", T::Text, 25, QStringLiteral("csónakkikötő")},
                   {"m4", T::Text, 25, QStringLiteral("fog.napló")},
                   {"m5", T::Text, 25, QStringLiteral("törv.képv.")},
-                  {"m6", T::Text, 25, QStringLiteral("horgászhely")}},
+                  {"m6", T::Text, 25, QStringLiteral("horgászhely")},
+                  // the day (month.day) by which last year's catch logs are due
+                  {"fognaplo_hatarido", T::Text, 5, QStringLiteral("02.28")}},
                  {"beallit"},
                  {},
                  {},
                  true});
+
+    // The catch logs issued to members and handed in, one row a member and year.
+    t.push_back({"fognaplo_leadas",
+                 {{"fognaplo_leadas", T::AutoInc},
+                  {"ugyfel", T::Integer},
+                  {"ev", T::Integer},
+                  {"sorszam", T::Text, 30},
+                  {"kiadva", T::Date},
+                  {"leadva", T::Date},
+                  {"osszesitett", T::Text, 1},
+                  {"elektronikus", T::Text, 1},
+                  {"megjegyzes", T::Text, 50}},
+                 {"fognaplo_leadas"},
+                 {},
+                 {},
+                 false,
+                 {{"ugyfel", "ev"}}});
     return t;
 }
 

@@ -53,6 +53,9 @@ struct Table {
     std::vector<Derived> derived;
     // Made with one row holding the fields' starting values.
     bool firstRow = false;
+    // Sets of fields no two rows may share, kept by the table itself (so every
+    // way of making the table has them and the index rebuild keeps them).
+    std::vector<QStringList> unique = {};
 
     const Field *field(const QString &name) const;  // letter case ignored
     const Index *index(const QString &name) const;

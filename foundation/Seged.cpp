@@ -209,6 +209,37 @@ QString DokumentumMappa()
 
 // ---- Dates
 
+namespace {
+
+bool honapNap(const QString &text, int &honap, int &nap)
+{
+    const QStringList r = text.trimmed().split('.');
+    bool okH = false, okN = false;
+    if (r.size() != 2 || r[0].isEmpty() || r[1].isEmpty())
+        return false;
+    honap = r[0].toInt(&okH);
+    nap = r[1].toInt(&okN);
+    return okH && okN && QDate(2000, honap, nap).isValid(); // a leap year lets 02.29 through
+}
+
+} // namespace
+
+bool HonapNapErvenyes(const QString &text)
+{
+    int h = 0, n = 0;
+    return honapNap(text, h, n);
+}
+
+QDate LeadasiHatarido(int ev, const QString &text)
+{
+    int honap = 2, nap = 28;
+    if (!honapNap(text, honap, nap))
+        honap = 2, nap = 28;
+    if (honap == 2 && nap == 29 && !QDate::isLeapYear(ev + 1))
+        nap = 28;
+    return QDate(ev + 1, honap, nap);
+}
+
 int EvResz(const QDate &d)
 {
     return d.year();

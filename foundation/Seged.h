@@ -39,6 +39,12 @@ QString DokumentumMappa();  // the user's documents folder; empty when unknown
 int EvResz(const QDate &d);
 int HonapResz(const QDate &d);
 int HetSzam(const QDate &d);  // ISO 8601 week number
+// A day of the year written "hónap.nap" ("02.28"; 29 February allowed): true
+// when the text is one. The deadline of a year's catch logs is that day of
+// the following year, 29 February in a common year being 28 February; a text
+// that is no such day counts as "02.28".
+bool HonapNapErvenyes(const QString &honapNap);
+QDate LeadasiHatarido(int ev, const QString &honapNap);
 
 QRect KeretSzukit(const QRect &r);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/MenuStyle.h"
+#include "catches/Leadas.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
 #include "platform/ui/WindowPlace.h"
@@ -331,7 +332,17 @@ QWidget *Tfrm_Main::buildDetail()
     line(free(3), {value("fognaplo")});
     line(free(4), {value("horgaszhely")});
     line(caption(QStringLiteral("horg.hely m2")), {value("horgaszhelym2")});
-    line(caption(QStringLiteral("fog.naplót leadta?")), {value("fognaplead_nev")});
+    // Last year's log as the register of returns has it (the flag while the register is empty).
+    auto *naplo = new QLabel(panel);
+    naplo->setObjectName("lbl_fognaplo_allapot");
+    const auto naploFrissit = guarded(this, [this, naplo] {
+        naplo->setText(m_ugyfel->isEmpty() ? QString()
+                                           : TavalyiNaploSzoveg(m_ugyfel->value("Ugyfel"), m_ugyfel->value("fognaplead"),
+                                                                QDate::currentDate()));
+    });
+    connect(m_ugyfel, &DataSet::currentChanged, naplo, naploFrissit);
+    connect(m_ugyfel, &DataSet::valuesChanged, naplo, naploFrissit);
+    line(caption(QStringLiteral("fog.naplót leadta?")), {naplo});
     line(caption(QStringLiteral("körny.véd.nap?")), {value("korvednap_nev")});
 
     auto *megjegyzes = new BoundMemo(panel);

@@ -7,6 +7,7 @@
 #include "admin/SQL.h"
 #include "admin/TorzsCimke.h"
 #include "admin/TorzsMe.h"
+#include "catches/FogLeadas.h"
 #include "catches/FogNaplo.h"
 #include "catches/NapiFogas.h"
 #include "catches/TorzsHalfaj.h"
@@ -78,6 +79,8 @@ const std::vector<Parancs> &parancsok()
         {"aFogNaplo", "Klubtagok", "Fog.napló", "Fogási napló", K(Qt::CTRL | Qt::Key_O), S::SP_FileDialogStart},
         {"aNapiFogas", "Klubtagok", "Napi fogások", nullptr, K(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
          S::SP_FileDialogEnd},
+        {"aFogLeadas", "Klubtagok", "Fogási naplók leadása", nullptr, K(Qt::CTRL | Qt::Key_L),
+         S::SP_DialogApplyButton},
         {"aBezar", "Klubtagok", "Bezár", nullptr, K(), S::SP_DialogCloseButton},
         {"aNyomtat", "Nyomtatások", "Adatlap", "Nyomtat (Adatlap)", K(Qt::CTRL | Qt::Key_P), S::SP_FileDialogInfoView},
         {"aNyomAdatFiz", "Nyomtatások", "Nyomtat (Adatlap + tagdíj)", nullptr, K(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
@@ -96,6 +99,7 @@ const std::vector<Parancs> &parancsok()
         {"aBoritekNyom", "Nyomtatások", "Boríték nyomtatás", nullptr, K(Qt::CTRL | Qt::Key_I), S::SP_MessageBoxInformation},
         {"aFognaploOssz", "Nyomtatások", "Fogások összesen halfajonként", nullptr, K(), S::SP_FileIcon},
         {"aFognaploTag", "Nyomtatások", "Fogások tagonként", nullptr, K(), S::SP_FileIcon},
+        {"aFognaploViz", "Nyomtatások", "Fogások vizenként", nullptr, K(), S::SP_FileIcon},
         {"aFelhaszn", "Rendszer", "Felhasználók", nullptr, K(), S::SP_DirHomeIcon},
         {"aSQL", "Rendszer", "Szabad lekérdezés", nullptr, K(), S::SP_ComputerIcon},
         {"aArchival", "Rendszer", "Adatbázis archiválása", nullptr, K(), S::SP_DriveHDIcon},
@@ -204,6 +208,10 @@ void Tfrm_Main::buildActions()
     });
     wire("aFogNaplo", [this, nev] { FogNaploMutat(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
     wire("aNapiFogas", [this] { NapiFogasMutat(this); });
+    wire("aFogLeadas", [this] {
+        FogLeadasMutat(this);
+        m_ugyfel->refresh(); // the flags the register set
+    });
     // The catch summaries ask for a period from the same day a month ago to today.
     const auto idoszakra = [this](void (*nyomtat)(const QDate &, const QDate &, QWidget *)) {
         QDate also = EgyHonappalKorabban(QDate::currentDate()), felso = QDate::currentDate();
@@ -212,6 +220,7 @@ void Tfrm_Main::buildActions()
     };
     wire("aFognaploOssz", [idoszakra] { idoszakra(FogNaploOsszNyomtat); });
     wire("aFognaploTag", [idoszakra] { idoszakra(FogNaploOssz2Nyomtat); });
+    wire("aFognaploViz", [idoszakra] { idoszakra(FogNaploVizNyomtat); });
     wire("aFizTip", [this] {
         int ido = 0, osszeg = 0;
         bool eves = false;
@@ -280,11 +289,11 @@ void Tfrm_Main::buildMenus()
     top(QStringLiteral("Klubtagok"), {"aUj", "aSzerkeszt", "aTorol", "-", "aMegjegyzes", "aCsatolt", "-", "aCimke",
                                        "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aHtml", "-", "aBezar"});
     top(QStringLiteral("Törzsadatok"), {"aTipus", "aFizTip", "-", "aHalfaj"});
-    top(QStringLiteral("Fogás"), {"aFogNaplo", "aNapiFogas"});
+    top(QStringLiteral("Fogás"), {"aFogNaplo", "aNapiFogas", "-", "aFogLeadas"});
     top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",
                                       "aNyomJogcim2"});
     top(QStringLiteral("Nyomtatások"), {"aNyomtat", "aNyomAdatFiz", "-", "aTeljes", "aLista2", "-", "aFognaploOssz",
-                                         "aFognaploTag"});
+                                         "aFognaploTag", "aFognaploViz"});
     top(QStringLiteral("Rendszer"), {"aFelhaszn", "aSQL", "-", "aArchival", "-", "aBeallit"});
     top(QStringLiteral("Súgó"), {"aSugo", "aDoksi", "-", "aFontos", "-", "aLevel", "aHonlap", "aUjdonsag", "-",
                                   "aNevjegy"});

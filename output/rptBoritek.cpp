@@ -9,6 +9,16 @@
 
 void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
 {
+    DataSet tag;
+    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel;"));
+    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
+    tag.open();
+    BoritekNyomtat(tag, print, owner);
+    tag.close();
+}
+
+void BoritekNyomtat(DataSet &tag, bool print, QWidget *owner)
+{
     DataSet tulajdonos;
     TulajdonosBeallit(tulajdonos);
     // The sender's street address on one line: town, comma, street.
@@ -17,11 +27,6 @@ void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
                         r.value(QStringLiteral("cim")).toString());
     });
     tulajdonos.open();
-
-    DataSet tag;
-    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel;"));
-    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
-    tag.open();
 
     ReportDefinition def;
     def.paperSize = QSizeF(160, 113);
@@ -71,6 +76,5 @@ void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
         printReport(def);
     else
         previewReport(def, owner);
-    tag.close();
     tulajdonos.close();
 }

@@ -85,6 +85,18 @@ CimkeMeretek CimkeIgazit(CimkeMeretek m, double cimkemagas, double nevSor, doubl
 void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
                   QWidget *owner)
 {
+    DataSet ugyfel;
+    ugyfel.setQuery(QStringLiteral("SELECT * FROM ugyfel ORDER BY Ugyfel;"));
+    if (!filter.isEmpty())
+        ugyfel.setFilter(filter);
+    ugyfel.open();
+    CimkeNyomtat(ugyfel, oszlop, felsomargo, szelsomargo, cimkemagas, owner);
+    ugyfel.close();
+}
+
+void CimkeNyomtat(DataSet &ugyfel, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
+                  QWidget *owner)
+{
     // A null height reads as 0, which would print every label over the first one.
     const CimkeMeretek meretek = CimkeMeretez(oszlop, szelsomargo);
     if (!(cimkemagas > 0))
@@ -97,12 +109,6 @@ void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double s
     irszBetu.size = meretek.irsz.size;
     const double nevSor = SorokMagassaga(nevBetu, tahoma, 2) - SorokMagassaga(nevBetu, tahoma, 1);
     const CimkeMeretek m = CimkeIgazit(meretek, cimkemagas, nevSor, SorokMagassaga(irszBetu, tahoma, 1));
-
-    DataSet ugyfel;
-    ugyfel.setQuery(QStringLiteral("SELECT * FROM ugyfel ORDER BY Ugyfel;"));
-    if (!filter.isEmpty())
-        ugyfel.setFilter(filter);
-    ugyfel.open();
 
     ReportDefinition def;
     def.margins = QMarginsF(szelsomargo, felsomargo, szelsomargo, felsomargo);
@@ -127,5 +133,4 @@ void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double s
     add(QStringLiteral("Cim_irsz"), m.irsz, true, false, false);
 
     previewReport(def, owner);
-    ugyfel.close();
 }

@@ -2,6 +2,7 @@
 // Address labels of the members, laid out by a label sheet definition.
 #include <QString>
 
+class DataSet;
 class QWidget;
 
 // Size and place of one field of a label: top and height in mm, font size in points.
@@ -38,4 +39,9 @@ CimkeMeretek CimkeIgazit(CimkeMeretek m, double cimkemagas, double nevSor, doubl
 // Throws VornError, and shows nothing, for a definition that CimkeMeretez refuses
 // or a label height that is not positive.
 void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
+                  QWidget *owner = nullptr);
+
+// The same for the rows of tagok (an open data set with the members' Ugyfel_nev,
+// Cim_varos, Cim_cim and Cim_irsz), in its order.
+void CimkeNyomtat(DataSet &tagok, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
                   QWidget *owner = nullptr);

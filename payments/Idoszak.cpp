@@ -31,6 +31,11 @@ Idokoz Iden(const QDate &ma)
     return {QDate(ma.year(), 1, 1), QDate(ma.year(), 12, 31)};
 }
 
+Idokoz Tavaly(const QDate &ma)
+{
+    return Iden(ma.addYears(-1));
+}
+
 // addMonths keeps the day where the month has it and takes the month's last day otherwise.
 QDate EgyHonappalKorabban(const QDate &d)
 {
@@ -67,7 +72,7 @@ QPixmap naptarKep()
 Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
 {
     setWindowTitle(QStringLiteral("Időszak megadása"));
-    setFixedSize(258, 296);
+    setFixedSize(258, 321);
     setFont(QFont("Tahoma"));
 
     auto *idoszak = new QGroupBox(QStringLiteral("Időszak"), this);
@@ -82,7 +87,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
 
     auto *intervallum = new QGroupBox(QStringLiteral("Intervallum"), this);
     intervallum->setObjectName("GroupBox2");
-    intervallum->setGeometry(8, 98, 242, 124);
+    intervallum->setGeometry(8, 98, 242, 149);
     auto *Button3 =
         addButton(QStringLiteral("Button3"), QStringLiteral("Ez a hét"), {18, 20, 205, 23}, intervallum);
     auto *Button4 =
@@ -91,16 +96,18 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
         addButton(QStringLiteral("Button5"), QStringLiteral("Múlt hónap"), {18, 70, 205, 23}, intervallum);
     auto *Button6 =
         addButton(QStringLiteral("Button6"), QStringLiteral("Idén"), {18, 95, 205, 23}, intervallum);
+    auto *Button7 =
+        addButton(QStringLiteral("Button7"), QStringLiteral("Tavaly"), {18, 120, 205, 23}, intervallum);
 
     auto *Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
-    Image1->setGeometry(8, 228, 64, 64);
+    Image1->setGeometry(8, 253, 64, 64);
     Image1->setPixmap(naptarKep());
 
-    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {94, 264, 75, 25});
-    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {175, 264, 75, 25});
+    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {94, 289, 75, 25});
+    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {175, 289, 75, 25});
 
-    setTabOrder({eAlso, eFelso, Button1, Button2, Button3, Button4, Button5, Button6});
+    setTabOrder({eAlso, eFelso, Button1, Button2, Button3, Button4, Button5, Button6, Button7});
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,6 +115,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *parent) : EditDialog("frm_Idoszak", parent)
     connect(Button4, &QPushButton::clicked, this, [this] { Beallit(EzAHonap); });
     connect(Button5, &QPushButton::clicked, this, [this] { Beallit(MultHonap); });
     connect(Button6, &QPushButton::clicked, this, [this] { Beallit(Iden); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Beallit(Tavaly); });
     enableDialogBehaviour(this);
     eAlso->setFocus();
 }

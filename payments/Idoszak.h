@@ -18,6 +18,7 @@ Idokoz EzAHet(const QDate &ma);    // Monday to Sunday of the ISO 8601 week of m
 Idokoz EzAHonap(const QDate &ma);  // first to last day of the month of ma
 Idokoz MultHonap(const QDate &ma); // first to last day of the previous month
 Idokoz Iden(const QDate &ma);      // 1 January to 31 December of the year of ma
+Idokoz Tavaly(const QDate &ma);    // 1 January to 31 December of the year before ma's
 
 // The same day of the previous month, or that month's last day when it is
 // shorter: 31 March gives the last day of February.

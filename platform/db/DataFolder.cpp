@@ -89,6 +89,12 @@ QStringList createTableSql(const Schema::Table &t)
             key << quoted(k);
         cols << "PRIMARY KEY (" + key.join(", ") + ")";
     }
+    for (const QStringList &fields : t.unique) {
+        QStringList names;
+        for (const QString &f : fields)
+            names << quoted(f);
+        cols << "UNIQUE (" + names.join(", ") + ")";
+    }
     return {"CREATE TABLE " + quoted(t.name) + " (\n  " + cols.join(",\n  ") + "\n) STRICT"};
 }
 

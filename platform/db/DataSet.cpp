@@ -320,6 +320,26 @@ void DataSet::refresh()
     load(m_current >= 0 ? m_rows[size_t(m_current)].rowid : 0);
 }
 
+void DataSet::refreshCurrent(const QString &keyField)
+{
+    const int column = fieldIndex(keyField);
+    if (m_table || m_current < 0 || column < 0 || m_slots[size_t(column)] < 0)
+        return;
+    QString sql = m_sql.trimmed();
+    while (sql.endsWith(';'))
+        sql.chop(1);
+    Db::Statement st("SELECT * FROM (" + sql + ") q WHERE q." + quoted(m_columns[size_t(column)].name) + " = ?",
+                     m_connection);
+    st.bind(m_params);
+    st.bindAt(sqlite3_bind_parameter_count(st.raw()), value(column));
+    if (!st.step())
+        return;
+    std::vector<QVariant> &values = m_rows[size_t(m_current)].values;
+    for (int c = 0; c < m_valueCount; ++c)
+        values[size_t(c)] = readTyped(st.raw(), c, m_slotTypes[size_t(c)]);
+    emit valuesChanged();
+}
+
 // The rows of a table are kept as their rowids in order; a row's values are
 // read when it is first asked for, so opening and reloading a large table only
 // walks its index.

@@ -100,6 +100,10 @@ public:
     void open(); // throws DbError
     void close();
     void refresh(); // reloads, keeping the current row when it still exists
+    // A query: reads the current row again, the query's row with the same
+    // value of keyField, after what it shows was written; the other rows and
+    // their order stay. Nothing changes when the query no longer gives it.
+    void refreshCurrent(const QString &keyField);
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }

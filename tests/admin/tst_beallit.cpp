@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -312,6 +314,55 @@ private slots:
         QCOMPARE(text, QString(kept, QChar(u'é')));
     }
 
+    void deadlineOnItsOwnPage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "-" when refused
+        QTest::newRow("default") << "02.28" << "02.28";
+        QTest::newRow("another day") << "03.15" << "03.15";
+        QTest::newRow("29 February") << "02.29" << "02.29";
+        QTest::newRow("empty: the default") << "" << "null";
+        QTest::newRow("no such month") << "13.01" << "-";
+        QTest::newRow("no such day") << "02.30" << "-";
+        QTest::newRow("words") << "febr.28" << "-";
+        QTest::newRow("no day") << "02." << "-";
+    }
+    // "Fogási napló" holds the deadline of the catch logs; a text that is no
+    // day of the year is refused with a message and the dialog stays open on it.
+    void deadlineOnItsOwnPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(storedRows("SELECT fognaplo_hatarido FROM beallit"), QStringList{"02.28"});
+        bool stayed = false;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               auto *lapok = d->findChild<QTabWidget *>("Lapok");
+                               QVERIFY(lapok);
+                               QCOMPARE(lapok->tabText(1), QStringLiteral("Fogási napló"));
+                               auto *e = d->findChild<QLineEdit *>("edHatarido");
+                               QCOMPARE(e->text(), QStringLiteral("02.28"));
+                               QCOMPARE(d->findChild<QLabel *>("lblHatarido")->text(),
+                                        QStringLiteral("Leadási határidő (hónap.nap)"));
+                               lapok->setCurrentIndex(1);
+                               e->setFocus();
+                               retype(e, typed);
+                               close(d, Close::Ok);
+                               stayed = d->isVisible();
+                               if (stayed) {
+                                   QCOMPARE(lapok->currentIndex(), 1);
+                                   QCOMPARE(QApplication::focusWidget(), e);
+                                   close(d, Close::Megsem);
+                               }
+                           }));
+        QCOMPARE(stayed, stored == "-");
+        QCOMPARE(storedRows("SELECT fognaplo_hatarido FROM beallit"),
+                 QStringList{stored == "-" ? QStringLiteral("02.28") : stored});
+        if (stayed)
+            QCOMPARE(MessageBoxHook::shown().first().text,
+                     QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."));
+    }
+
     void tabOrderAndKeys()
     {
         Beall().Betumeret = 10;
@@ -325,7 +376,7 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
-        QCOMPARE(d.size(), QSize(436, 340));
+        QCOMPARE(d.size(), QSize(448, 420));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 

@@ -204,6 +204,7 @@ private slots:
     void failingRequiredStepEndsTheUpgrade();
     void oldEmptyBirthDatesAreEmptiedAndNamed();
     void emptyDatabaseFileGetsWhatANewFolderHas();
+    void returnsRegisterMadeForAnOlderFolder();
 
 private:
     // Runs the operation on the test's data folder with the main connection
@@ -623,6 +624,28 @@ void TestKarbantartas::emptyDatabaseFileGetsWhatANewFolderHas()
     // All of it in one transaction, the postal codes too.
     QVERIFY(m_naplo.inTransaction.contains("Indexek létrehozása"));
     QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+}
+
+// A folder from before the register of returns gets the table with its one
+// row a member and year, and the deadline setting at its default; the
+// members' flags stay as they were.
+void TestKarbantartas::returnsRegisterMadeForAnOlderFolder()
+{
+    insertMembers();
+    Db::exec("UPDATE ugyfel SET fognaplead = CASE WHEN Ugyfel % 2 = 0 THEN 'I' ELSE 'N' END");
+    const QStringList flags = column("SELECT fognaplead FROM ugyfel ORDER BY Ugyfel");
+    Db::exec("DROP TABLE fognaplo_leadas");
+    Db::exec("ALTER TABLE beallit DROP COLUMN fognaplo_hatarido");
+    run(Verziovaltas);
+
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    QCOMPARE(fieldsOf("fognaplo_leadas"), (QStringList{"fognaplo_leadas", "ugyfel", "ev", "sorszam", "kiadva", "leadva",
+                                                       "osszesitett", "elektronikus", "megjegyzes"}));
+    QCOMPARE(column("SELECT fognaplo_hatarido FROM beallit"), QStringList{"02.28"});
+    QCOMPARE(column("SELECT fognaplead FROM ugyfel ORDER BY Ugyfel"), flags);
+    Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva) VALUES (1, 2026, '2027-02-01')");
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev) VALUES (1, 2026)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("UPDATE fognaplo_leadas SET sorszam = ?", {QString(31, u'x')}));
 }
 
 QTEST_MAIN(TestKarbantartas)

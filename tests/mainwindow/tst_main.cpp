@@ -5,6 +5,8 @@
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
 #include "mainwindow/Main.h"
+#include "catches/Leadas.h"
+#include "foundation/Seged.h"
 #include "output/Kimenet.h"
 #include "payments/Befizet.h"
 #include "payments/Idoszak.h"
@@ -94,6 +96,8 @@ private slots:
     void catchWindowsOfTheCurrentMember();
     void catchSummariesAskForAPeriod_data();
     void catchSummariesAskForAPeriod();
+    void panelShowsLastYearsLog_data();
+    void panelShowsLastYearsLog();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -803,6 +807,9 @@ void TestMain::catchCommands_data()
     QTest::newRow("aFognaploOssz") << "aFognaploOssz" << "Fogások összesen halfajonként"
                                    << "Fogások összesen halfajonként" << QKeySequence();
     QTest::newRow("aFognaploTag") << "aFognaploTag" << "Fogások tagonként" << "Fogások tagonként" << QKeySequence();
+    QTest::newRow("aFognaploViz") << "aFognaploViz" << "Fogások vizenként" << "Fogások vizenként" << QKeySequence();
+    QTest::newRow("aFogLeadas") << "aFogLeadas" << "Fogási naplók leadása" << "Fogási naplók leadása"
+                                << QKeySequence(Qt::CTRL | Qt::Key_L);
 }
 
 void TestMain::catchCommands()
@@ -852,6 +859,7 @@ void TestMain::catchSummariesAskForAPeriod_data()
     QTest::addColumn<bool>("ok");
     QTest::newRow("by species") << "aFognaploOssz" << true;
     QTest::newRow("by member") << "aFognaploTag" << true;
+    QTest::newRow("by water") << "aFognaploViz" << true;
     QTest::newRow("period cancelled") << "aFognaploOssz" << false;
 }
 
@@ -876,6 +884,40 @@ void TestMain::catchSummariesAskForAPeriod()
     QCOMPARE(felso, QDate::currentDate());
     QCOMPARE(KimenetHook::asked(), ok ? 1 : 0);
     KimenetHook::clear();
+}
+
+void TestMain::panelShowsLastYearsLog_data()
+{
+    const int tavaly = QDate::currentDate().year() - 1;
+    const bool lejart = QDate::currentDate() > LeadasiHatarido(tavaly, QStringLiteral("02.28"));
+    QTest::addColumn<QString>("sorok"); // rows of fognaplo_leadas: ugyfel, ev, leadva, elektronikus
+    QTest::addColumn<QString>("jelzo"); // member 2's fognaplead
+    QTest::addColumn<QString>("latszik");
+    QTest::newRow("empty register: the flag") << "" << "I" << "Igen";
+    QTest::newRow("empty register, flag N") << "" << "N" << "Nem";
+    QTest::newRow("handed in") << QStringLiteral("(2, %1, '%1-12-15', NULL)").arg(tavaly) << "N"
+                               << QStringLiteral("leadva %1.12.15").arg(tavaly);
+    QTest::newRow("electronic") << QStringLiteral("(2, %1, NULL, 'I')").arg(tavaly) << "N" << "e-napló";
+    QTest::newRow("another member's row only") << QStringLiteral("(1, %1, '%1-12-15', NULL)").arg(tavaly) << "I"
+                                               << (lejart ? "hiányzik" : "nincs leadva");
+    QTest::newRow("only an older year") << QStringLiteral("(2, %1, '%1-12-15', NULL)").arg(tavaly - 1) << "I"
+                                        << (lejart ? "hiányzik" : "nincs leadva");
+}
+
+// "fog.naplót leadta?" tells last year's log from the register; a folder
+// without any return recorded keeps showing the flag.
+void TestMain::panelShowsLastYearsLog()
+{
+    QFETCH(QString, sorok);
+    QFETCH(QString, jelzo);
+    QFETCH(QString, latszik);
+    Db::exec("UPDATE ugyfel SET fognaplead = ? WHERE Ugyfel = 2", {jelzo});
+    if (!sorok.isEmpty())
+        Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva, elektronikus) VALUES " + sorok);
+    m_main->ugyfel()->refresh();
+    QVERIFY(m_main->UgyfelPozicional(1));
+    QVERIFY(m_main->UgyfelPozicional(2));
+    QCOMPARE(m_main->findChild<QLabel *>("lbl_fognaplo_allapot")->text(), latszik);
 }
 
 QTEST_MAIN(TestMain)

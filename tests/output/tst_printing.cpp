@@ -2,6 +2,7 @@
 // whose jobs land as files. The member list, an envelope and a label sheet go
 // to the printer without a dialog; the printed jobs are read back with pdfinfo
 // and pdftotext for their pages, paper and text.
+#include "catches/rptFogLeadas.h"
 #include "foundation/Error.h"
 #include "output/DymoUgyf.h"
 #include "output/Kimenet.h"
@@ -183,6 +184,39 @@ private slots:
         QVERIFY2(qAbs(job.sizeMm.width() - 89) < 1 && qAbs(job.sizeMm.height() - 36) < 1,
                  qPrintable(QString("%1 x %2 mm").arg(job.sizeMm.width()).arg(job.sizeMm.height())));
         QVERIFY(job.text.contains(QString("Tisza Lajos körút 2.")));
+    }
+
+    // The receipt of a log handed in: both copies on one A4 sheet.
+    void catchLogReceipt()
+    {
+        Db::exec("INSERT INTO fognaplo_leadas (fognaplo_leadas, ugyfel, ev, sorszam, leadva, osszesitett) "
+                 "VALUES (5, 2, 2026, 'FN-2026/17', '2027-02-11', 'I')");
+        ElismervenyNyomtat(5, true);
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY(qAbs(job.sizeMm.width() - 210) < 1 && qAbs(job.sizeMm.height() - 297) < 1);
+        QCOMPARE(job.text.count(QString("Átvételi elismervény")), 2);
+        QCOMPARE(job.text.count(QString("Őri Zsófia")), 2);
+        QCOMPARE(job.text.count(QString("FN-2026/17")), 2);
+        QCOMPARE(job.text.count(QString("határidőben leadva")), 2);
+        QVERIFY(job.text.indexOf(QString("példány a horgásznak")) < job.text.indexOf(QString("példány az egyesületnek")));
+    }
+
+    // The register of a year: the logs in the order handed in, then the counts.
+    void catchLogRegister()
+    {
+        Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva, osszesitett) VALUES "
+                 "(3, 2026, '2027-01-20', 'I'), (1, 2026, '2027-03-02', 'N'), (2, 2026, NULL, NULL)");
+        KimenetHook::expect(1);
+        NyilvantartasNyomtat(2026, QDate(2027, 3, 10));
+        KimenetHook::clear();
+        const Job job = printedJob();
+        QCOMPARE(job.pages, 1);
+        QVERIFY(job.text.contains(QString("Fogási napló átvételi nyilvántartás 2026")));
+        QVERIFY(job.text.indexOf(QString("Szűcs Ödön")) < job.text.indexOf(QString("Kovács Áron")));
+        QVERIFY(!job.text.contains(QString("Őri Zsófia")));
+        QVERIFY(job.text.contains(QRegularExpression("késve leadva\\s+1")));
+        QVERIFY(job.text.contains(QRegularExpression("hiányzik\\s+1")));
     }
 
     void unknownPrinterIsRefused()

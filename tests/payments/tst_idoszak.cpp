@@ -163,14 +163,14 @@ private slots:
     {
         Tfrm_Idoszak dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Időszak megadása"));
-        QCOMPARE(dlg.size(), QSize(258, 296));
+        QCOMPARE(dlg.size(), QSize(258, 321));
         QCOMPARE(dlg.also()->width(), 205);
         QCOMPARE(dlg.felso()->width(), 205);
         QVERIFY(dlg.also()->calendarPopup());
         QVERIFY(dlg.felso()->y() > dlg.also()->y());
         QStringList gombok;
         int y = -1;
-        for (const char *name : {"Button3", "Button4", "Button5", "Button6"}) {
+        for (const char *name : {"Button3", "Button4", "Button5", "Button6", "Button7"}) {
             QPushButton *b = gomb(&dlg, name);
             QVERIFY2(b, name);
             QCOMPARE(b->width(), 205);
@@ -178,7 +178,7 @@ private slots:
             y = b->y();
             gombok << b->text();
         }
-        QCOMPARE(gombok, QStringList({"Ez a hét", "Ez a hónap", "Múlt hónap", "Idén"}));
+        QCOMPARE(gombok, QStringList({"Ez a hét", "Ez a hónap", "Múlt hónap", "Idén", "Tavaly"}));
         QCOMPARE(gomb(&dlg, "Button1")->text(), QStringLiteral("OK"));
         QCOMPARE(gomb(&dlg, "Button2")->text(), QStringLiteral("Mégsem"));
         dlg.also()->setDate(QDate(2026, 3, 5));
@@ -194,6 +194,7 @@ private slots:
         QTest::newRow("Ez a hónap") << "Button4" << QDate(2024, 2, 1) << QDate(2024, 2, 29);
         QTest::newRow("Múlt hónap") << "Button5" << QDate(2024, 1, 1) << QDate(2024, 1, 31);
         QTest::newRow("Idén") << "Button6" << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+        QTest::newRow("Tavaly") << "Button7" << QDate(2023, 1, 1) << QDate(2023, 12, 31);
     }
     void quickChoiceSetsBothPickers()
     {
@@ -283,7 +284,7 @@ private slots:
         QStringList order;
         const bool ok = megad(a, f, [&](Tfrm_Idoszak *dlg) {
             order << fokusz();
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 // Enter on a button would press it: move on with Tab from there.
                 const bool button = qobject_cast<QPushButton *>(QApplication::focusWidget());
                 QTest::keyClick(QApplication::focusWidget(), button ? Qt::Key_Tab : Qt::Key_Return);
@@ -294,7 +295,7 @@ private slots:
         });
         QVERIFY(!ok);
         QCOMPARE(order, QStringList({"eAlso", "eFelso", "Button1", "Button2", "Button3", "Button4", "Button5",
-                                     "Button6"}));
+                                     "Button6", "Button7"}));
     }
 
     void enterOnAQuickChoiceKeepsTheDialogOpen()
