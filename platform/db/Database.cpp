@@ -147,8 +147,10 @@ void prepare(sqlite3 *db)
 // (read-only, no locks, journals left alone), so a file of another program
 // (one kept in WAL mode, say) is refused exactly as it was. An error that may
 // come from another workstation's unfinished write is left to the real
-// connection, which recovers from it.
-void recognise(const QString &file)
+// connection, which recovers from it. The maintenance program alone takes a
+// file with no tables at all (a copy that went wrong): its upgrade fills it
+// as a new data folder is filled.
+void recognise(const QString &file, FolderLock::Use use)
 {
     QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     url.setQuery("mode=ro&immutable=1");
@@ -156,10 +158,14 @@ void recognise(const QString &file)
     sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ugyfel' COLLATE NOCASE",
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ugyfel' COLLATE NOCASE "
+                                "UNION ALL SELECT 1 WHERE ?1 AND NOT EXISTS (SELECT 1 FROM sqlite_master)",
                                 -1, &st, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(st, 1, use == FolderLock::Use::Exclusive);
         rc = sqlite3_step(st);
+    }
     const QString refused = rc == SQLITE_DONE ? QStringLiteral("A fájl nem a Vorn adatbázisa (nincs benne ugyfel tábla): %1")
                                                     .arg(QDir::toNativeSeparators(file))
                             : (rc & 0xff) == SQLITE_NOTADB ? lastMessage(db)
@@ -179,7 +185,7 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
     if (createFile && QFileInfo::exists(file))
         throw DbError(QStringLiteral("Az adatbázis fájl már létezik: %1").arg(QDir::toNativeSeparators(file)));
     if (!createFile)
-        recognise(file);
+        recognise(file, use);
     std::shared_ptr<FolderLock> lock = FolderLock::take(dataFolder, use);
     if (!lock)
         throw FolderInUse(use == FolderLock::Use::Shared

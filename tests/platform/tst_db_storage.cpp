@@ -28,6 +28,7 @@ private slots:
     void openRefusesLockedDatabase();
     void foreignFileRefusedUntouched_data();
     void foreignFileRefusedUntouched();
+    void emptyFileOpensOnlyForMaintenance();
     void createRefusesExistingDatabase();
     void nextKey();
 };
@@ -284,6 +285,25 @@ void TestStorage::foreignFileRefusedUntouched()
     QVERIFY(!Db::isOpen());
     QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+}
+
+// An empty file (a copy that went wrong) is no database of the register's,
+// but the maintenance program may open it to fill it as a new folder.
+void TestStorage::emptyFileOpensOnlyForMaintenance()
+{
+    QTemporaryDir dir;
+    const QString file = Db::databaseFile(dir.path());
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::open(dir.path()));
+    QVERIFY(!Db::isOpen());
+    QCOMPARE(QFileInfo(file).size(), 0);
+    Db::open(dir.path(), Db::Regiszter, FolderLock::Use::Exclusive);
+    QVERIFY(Db::isOpen());
+    QCOMPARE(Db::scalar("SELECT count(*) FROM sqlite_master").toInt(), 0);
+    Db::close();
 }
 
 void TestStorage::createRefusesExistingDatabase()
