@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
+void BoritekNyomtat(const QList<int> &tagok, bool print, QWidget *owner)
 {
     DataSet tulajdonos;
     TulajdonosBeallit(tulajdonos);
@@ -19,8 +19,9 @@ void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
     tulajdonos.open();
 
     DataSet tag;
-    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel;"));
-    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
+    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel WHERE Ugyfel IN (SELECT value FROM json_each(:tagok)) "
+                                "ORDER BY Ugyfel_nev, Ugyfel;"),
+                 {{QStringLiteral("tagok"), Db::keyList(tagok)}});
     tag.open();
 
     ReportDefinition def;
