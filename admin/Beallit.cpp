@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -43,19 +45,32 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(436, 340);
+    // The pages: the program's settings, and the fee reminder letter. The tabs
+    // are switched with Ctrl+Tab; Tab walks the controls of the page shown.
+    auto *lapok = new QTabWidget(this);
+    lapok->setObjectName(QStringLiteral("PageControl1"));
+    lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto *lap1 = new QWidget;
+    auto *lap2 = new QWidget;
+    lap1->setObjectName(QStringLiteral("tsAltalanos"));
+    lap2->setObjectName(QStringLiteral("tsFelszolitas"));
+    lapok->addTab(lap1, QStringLiteral("Általános"));
+    lapok->addTab(lap2, QStringLiteral("Felszólítás"));
+    const int fulMagas = lapok->tabBar()->sizeHint().height();
+    lapok->setGeometry(0, 0, 436, 340 + fulMagas);
+    setFixedSize(436, 340 + fulMagas);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), lap1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->move(16, 16);
-    Edit1 = addControl<QLineEdit>("Edit1", "alapértelmezett város", {16, 64, 269, 21});
+    Edit1 = addControl<QLineEdit>("Edit1", "alapértelmezett város", {16, 64, 269, 21}, lap1);
     korlatozottGepeles(Edit1);
     auto *DBCheckBox1 =
-        addBoundCheckBox("DBCheckBox1", "Belépésnél jelszót kér", {16, 100}, beallit, "vanbelep");
-    Edit2 = addControl<QLineEdit>("Edit2", "adatbázis elérési útvonala", {16, 144, 373, 21});
+        addBoundCheckBox("DBCheckBox1", "Belépésnél jelszót kér", {16, 100}, beallit, "vanbelep", lap1);
+    Edit2 = addControl<QLineEdit>("Edit2", "adatbázis elérési útvonala", {16, 144, 373, 21}, lap1);
     korlatozottGepeles(Edit2);
-    auto *BitBtn1 = addButton(QStringLiteral("BitBtn1"), {}, {392, 140, 33, 33});
+    auto *BitBtn1 = addButton(QStringLiteral("BitBtn1"), {}, {392, 140, 33, 33}, lap1);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     BitBtn1->setIconSize(QSize(20, 20));
 
@@ -64,19 +79,39 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     for (int i = 0; i < 6; ++i)
         mezo[i] = addBound<BoundLineEdit>(
             QStringLiteral("DBEdit%1").arg(i + 1), QStringLiteral("mező %1.").arg(i + 1),
-            {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1));
+            {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1), lap1);
 
-    auto *Image1 = new QLabel(this);
+    auto *Image1 = new QLabel(lap1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(348, 12, 64, 64);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(64, 64));
 
     auto *btnTulajdonos = addButton(QStringLiteral("btnTulajdonos"), QStringLiteral("Egyesület adatai..."),
-                                    {286, 222, 125, 25});
-    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260, 75, 25});
-    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292, 75, 25});
+                                    {286, 222, 125, 25}, lap1);
+    // The fee reminder letter: its body with the placeholders, and the fee and
+    // deadline it names. The bank account is the association's (its data).
+    auto *DBMemo1 = addBound<BoundMemo>(QStringLiteral("DBMemo1"), QStringLiteral("a felszólító levél szövege"),
+                                        {12, 28, 410, 128}, beallit, QStringLiteral("felsz_szoveg"), lap2);
+    DBMemo1->setTabChangesFocus(true);
+    auto *helyettesitok = new QLabel(QStringLiteral("Behelyettesíthető: {nev} {ev} {osszeg} {hatarido} {szamlaszam} "
+                                                    "{sorszam} {felszolitas} (hányadik felszólítás az évben); "
+                                                    "a bankszámlaszám az egyesület adataiból való."),
+                                     lap2);
+    helyettesitok->setObjectName(QStringLiteral("lblHelyettesitok"));
+    helyettesitok->setWordWrap(true);
+    helyettesitok->setGeometry(12, 160, 410, 50);
+    auto *DBEdit7 = addBound<BoundLineEdit>(QStringLiteral("DBEdit7"), QStringLiteral("tagdíj összege (Ft)"),
+                                            {12, 232, 121, 21}, beallit, QStringLiteral("tagdij_osszeg"), lap2);
+    DBEdit7->setAlignment(Qt::AlignRight);
+    auto *DBEdit8 = addBound<BoundLineEdit>(QStringLiteral("DBEdit8"), QStringLiteral("fizetési határidő"),
+                                            {152, 232, 160, 21}, beallit, QStringLiteral("tagdij_hatarido"), lap2);
+
+    // OK and Mégsem serve both pages, at the same place on each.
+    lapok->setCurrentIndex(0);
+    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260 + fulMagas, 75, 25});
+    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292 + fulMagas, 75, 25});
     setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
-                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos});
+                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos, DBMemo1, DBEdit7, DBEdit8});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);
@@ -106,6 +141,9 @@ void Tfrm_Beallit::Tallozas()
 
 void Tfrm_Beallit::Rendben()
 {
+    // A number still being typed goes into the row first; a refused one keeps the dialog open.
+    if (!commitEdits())
+        return;
     // With the login on and nobody holding a password, nobody could start the program again.
     if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
         Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {

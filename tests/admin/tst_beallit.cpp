@@ -6,6 +6,7 @@
 #include "admin/Tulajdonos.h"
 #include "foundation/Beall.h"
 #include "foundation/IniFile.h"
+#include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/FileDialogs.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -167,6 +170,37 @@ private slots:
         QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Figyelmeztetés"));
         QCOMPARE(MessageBoxHook::shown()[0].icon, QMessageBox::Warning);
         QCOMPARE(MessageBoxHook::shown()[0].text, Restart);
+    }
+
+    // The page "Felszólítás": the letter's text, the fee and the deadline,
+    // reached by Ctrl+Tab and walked by Tab; OK stores them with the row.
+    void reminderPage()
+    {
+        QString shownText;
+        QStringList order;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               auto *lapok = d->findChild<QTabWidget *>("PageControl1");
+                               QCOMPARE(lapok->tabText(1), QStringLiteral("Felszólítás"));
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                               QCOMPARE(lapok->currentIndex(), 1);
+                               auto *memo = d->findChild<QPlainTextEdit *>("DBMemo1");
+                               shownText = memo->toPlainText();
+                               memo->setFocus();
+                               memo->selectAll();
+                               typeText(memo, QStringLiteral("Kedves {nev}! Fizessen {osszeg} Ft-ot."));
+                               for (int i = 0; i < 5; ++i) {
+                                   order << QApplication::focusWidget()->objectName();
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                               }
+                               retype(d->findChild<QLineEdit *>("DBEdit7"), "15000");
+                               retype(d->findChild<QLineEdit *>("DBEdit8"), "május 15.");
+                               close(d, Close::Ok);
+                           }));
+        QCOMPARE(shownText, QString::fromUtf8(Schema::FelszolitasAlapszoveg));
+        QCOMPARE(order, (QStringList{"DBMemo1", "DBEdit7", "DBEdit8", "Button1", "Button2"}));
+        QCOMPARE(storedRows("SELECT felsz_szoveg, tagdij_osszeg, tagdij_hatarido FROM beallit"),
+                 QStringList{"Kedves {nev}! Fizessen {osszeg} Ft-ot.|15000|május 15."});
     }
 
     void cancelChangesNothing_data()
@@ -325,7 +359,9 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(d.pos(), QPoint(30, 40));
-        QCOMPARE(d.size(), QSize(436, 340));
+        // The pages add their tab row to the design height.
+        QCOMPARE(d.width(), 436);
+        QVERIFY2(d.height() > 340 && d.height() < 380, qPrintable(QString::number(d.height())));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 

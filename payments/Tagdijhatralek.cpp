@@ -1,0 +1,267 @@
+#include "payments/Tagdijhatralek.h"
+
+#include "foundation/Formats.h"
+#include "foundation/Seged.h"
+#include "output/ListaKeret.h"
+#include "output/ListaKimenet.h"
+#include "output/rptBoritek.h"
+#include "output/rptCimke.h"
+#include "payments/Befizet.h"
+#include "payments/Tagdij.h"
+#include "payments/rptFelszolitas.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/SzovegBeker.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolBar>
+
+namespace {
+
+constexpr Qt::Alignment Jobbra = Qt::AlignRight | Qt::AlignVCenter;
+
+// A date the statement gives as stored text ("2027-03-02").
+QString datumSzoveg(const QVariant &v)
+{
+    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+    return d.isValid() ? Formats::date(d) : QString();
+}
+
+QString datumJelentesben(const QVariant &v)
+{
+    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+    return d.isValid() ? Formats::reportDate(d) : QString();
+}
+
+QVariantMap parameterek(int ev)
+{
+    QVariantMap p = TagdijParameterek(ev);
+    p.insert(QStringLiteral("ev"), ev);
+    return p;
+}
+
+} // namespace
+
+QString TagdijhatralekSql()
+{
+    return QStringLiteral("SELECT u.Ugyfel, u.Sorszam, u.Ugyfel_nev, t.Tipus_nev, u.Cim_irsz, u.Cim_varos, u.Cim_cim,\n"
+                          "  u.Horgigszam,\n"
+                          "  (SELECT max(f.datum) FROM ugyfel_fiz f WHERE f.ugyfel = u.Ugyfel AND %1) AS utolso_befizetes,\n"
+                          "  (SELECT count(*) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = :ev) AS felszolitva,\n"
+                          "  (SELECT max(s.datum) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = :ev) AS utoljara\n"
+                          "FROM ugyfel u LEFT JOIN tipus t ON t.Tipus = u.Tipus\n"
+                          "WHERE %2\n"
+                          "ORDER BY u.Ugyfel_nev, u.Ugyfel")
+        .arg(TagdijTipusSql(QStringLiteral("f")), TagdijHatralekSql(QStringLiteral("u")));
+}
+
+Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), m_lista(new DataSet(this))
+{
+    setObjectName("frm_Tagdijhatralek");
+    setWindowTitle(QStringLiteral("Tagdíjhátralékosok"));
+    resize(900, 480);
+    setWindowName("frm_Tagdijhatralek", true);
+    toolBar()->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    // The list edits nothing: the payments take the place of the edit command.
+    for (QAction *a : {aUj(), aTorol()}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+    aSzerkeszt()->setText(QStringLiteral("Befizetések"));
+    aSzerkeszt()->setToolTip(QStringLiteral("A tag befizetései"));
+    aSzerkeszt()->setShortcuts({Qt::Key_Return, Qt::Key_Enter, Qt::Key_F4});
+
+    const auto parancs = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                                const QKeySequence &key, auto slot) {
+        auto *a = new QAction(style()->standardIcon(icon), caption, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(caption);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, guarded(this, slot));
+        return a;
+    };
+    auto *aNyomtat = parancs("aNyomtat", QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogContentsView,
+                             QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Nyomtat(); });
+    auto *aLevel = parancs("aLevel", QStringLiteral("Felszólító levél"), QStyle::SP_FileDialogDetailedView,
+                           QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+                               FelszolitasLevel(Kivalasztott(), ev(), this);
+                               m_lista->refresh();
+                           });
+    auto *aBoritek = parancs("aBoritek", QStringLiteral("Boríték"), QStyle::SP_MessageBoxInformation, {},
+                             [this] { BoritekNyomtat(Kivalasztott(), false, this); });
+    auto *aCimke = parancs("aCimke", QStringLiteral("Címke"), QStyle::SP_FileDialogListView, {},
+                           [this] { CimkeIvNyomtat(Kivalasztott(), this); });
+    auto *aRogzit = parancs("aRogzit", QStringLiteral("Felszólítás rögzítése"), QStyle::SP_DialogSaveButton, {},
+                            [this] { Rogzit(); });
+    auto *aJelol = parancs("aJelol", QStringLiteral("Jelölés"), QStyle::SP_DialogApplyButton,
+                           QKeySequence(Qt::Key_Space), [this] { Jelol(); });
+    addCommands({aNyomtat, aLevel, aBoritek, aCimke, aRogzit, aJelol});
+
+    // The year at the top; the list follows it.
+    auto *savo = new QWidget(this);
+    auto *sor = new QHBoxLayout(savo);
+    sor->setContentsMargins(6, 4, 6, 4);
+    auto *felirat = new QLabel(QStringLiteral("év"), savo);
+    m_ev = new QSpinBox(savo);
+    m_ev->setObjectName("edtEv");
+    m_ev->setRange(1900, 2999);
+    m_ev->setValue(QDate::currentDate().year());
+    felirat->setBuddy(m_ev);
+    sor->addWidget(felirat);
+    sor->addWidget(m_ev);
+    sor->addStretch(1);
+    addStrip(savo);
+    connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Megnyit(); }));
+
+    m_lista->setQuery(TagdijhatralekSql(), parameterek(ev()));
+    const auto jelolt = [this](int row) {
+        const bool j = m_lista->isOpen() && m_jelolt.contains(m_lista->valueAt(row, QStringLiteral("Ugyfel")).toInt());
+        return j ? QColor(255, 236, 160) : QColor();
+    };
+    std::vector<GridColumn> oszlopok{{"Sorszam", QStringLiteral("sorszám"), 58, Jobbra},
+                                     {"Ugyfel_nev", QStringLiteral("név"), 180},
+                                     {"Tipus_nev", QStringLiteral("típus"), 75},
+                                     {"Cim_irsz", QStringLiteral("irsz."), 42},
+                                     {"Cim_varos", QStringLiteral("város"), 100},
+                                     {"Cim_cim", QStringLiteral("cím"), 140},
+                                     {"utolso_befizetes", QStringLiteral("utolsó befizetés"), 100, Qt::AlignLeft | Qt::AlignVCenter, datumSzoveg},
+                                     {"felszolitva", QStringLiteral("felszólítva"), 68, Jobbra},
+                                     {"utoljara", QStringLiteral("utoljára"), 100, Qt::AlignLeft | Qt::AlignVCenter, datumSzoveg}};
+    for (GridColumn &c : oszlopok)
+        c.background = jelolt;
+    setDataSet(m_lista, oszlopok);
+    setStatusPanels({77, 300});
+    connect(m_lista, &DataSet::dataReset, this, &Tfrm_Tagdijhatralek::Allapot);
+
+    const QVariant osszeg = Db::scalar(QStringLiteral("SELECT tagdij_osszeg FROM beallit ORDER BY beallit LIMIT 1"));
+    m_osszeg = osszeg.isNull() ? -1 : osszeg.toLongLong();
+}
+
+int Tfrm_Tagdijhatralek::ev() const { return m_ev->value(); }
+
+void Tfrm_Tagdijhatralek::Megnyit()
+{
+    m_jelolt.clear();
+    const QVariantMap p = parameterek(ev());
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        m_lista->setParam(it.key(), it.value());
+    m_lista->open();
+}
+
+void Tfrm_Tagdijhatralek::Allapot()
+{
+    const int n = m_lista->isOpen() ? m_lista->recordCount() : 0;
+    QString s = m_osszeg >= 0 ? QStringLiteral("%1 tag, %2 Ft").arg(n).arg(Formats::grouped(m_osszeg * n))
+                              : QStringLiteral("%1 tag").arg(n);
+    if (!m_jelolt.isEmpty())
+        s += QStringLiteral(", jelölve: %1").arg(m_jelolt.size());
+    statusPanel(1)->setText(s);
+}
+
+QList<int> Tfrm_Tagdijhatralek::Kivalasztott() const
+{
+    QList<int> out;
+    for (int r = 0; r < m_lista->recordCount(); ++r) {
+        const int k = m_lista->valueAt(r, QStringLiteral("Ugyfel")).toInt();
+        if (m_jelolt.isEmpty() || m_jelolt.contains(k))
+            out << k;
+    }
+    return out;
+}
+
+void Tfrm_Tagdijhatralek::Jelol()
+{
+    if (m_lista->isEmpty())
+        return;
+    const int k = m_lista->value(QStringLiteral("Ugyfel")).toInt();
+    if (!m_jelolt.remove(k))
+        m_jelolt.insert(k);
+    grid()->viewport()->update();
+    Allapot();
+}
+
+void Tfrm_Tagdijhatralek::editRow()
+{
+    if (m_lista->isEmpty())
+        return;
+    BefizetMutat(m_lista->value(QStringLiteral("Ugyfel")).toInt(), m_lista->value(QStringLiteral("Ugyfel_nev")).toString(),
+                 m_lista->value(QStringLiteral("Horgigszam")).toString(), this);
+    m_lista->refresh();
+}
+
+void Tfrm_Tagdijhatralek::Nyomtat()
+{
+    DataSet query;
+    query.setQuery(TagdijhatralekSql(), parameterek(ev()));
+    ReportDefinition def;
+    ReportBand &header = ListaKeret(def, QStringLiteral("Tagdíjhátralék %1").arg(ev()),
+                                    QStringLiteral("a tagdíjat nem rendezett aktív tagok"), {},
+                                    QStringLiteral("qrTagdijhatralek"), QStringLiteral("VORN V1.x"));
+    ReportBand &detail = def.addBand(ReportBand::Kind::Detail, 6.0);
+    detail.bottomRule = 1;
+    struct Oszlop {
+        const char *felirat;
+        const char *mezo;
+        double bal, szeles;
+        bool jobbra;
+        bool datum;
+    };
+    static const Oszlop oszlopok[] = {{"sorszám", "Sorszam", 0, 13, true, false},
+                                      {"név", "Ugyfel_nev", 15, 54, false, false},
+                                      {"irsz.", "Cim_irsz", 70, 10, false, false},
+                                      {"város", "Cim_varos", 81, 28, false, false},
+                                      {"cím", "Cim_cim", 110, 38, false, false},
+                                      {"utolsó bef.", "utolso_befizetes", 149, 20, false, true},
+                                      {"felsz.", "felszolitva", 170, 20, true, false}};
+    for (const Oszlop &o : oszlopok) {
+        const Qt::Alignment a = o.jobbra ? Qt::AlignRight : Qt::AlignLeft;
+        header.add(ReportItem::label(QRectF(o.bal, 23.8, o.szeles, 0), QString::fromUtf8(o.felirat),
+                                     reportFont(9, false, true), a));
+        ReportItem &i = detail.add(
+            ReportItem::fieldItem(QRectF(o.bal, 1.0, o.szeles, 0), QString::fromLatin1(o.mezo), reportFont(9), a));
+        if (o.datum)
+            i.format = datumJelentesben;
+    }
+    ReportBand &osszesen = def.addBand(ReportBand::Kind::Summary, 8);
+    osszesen.topRule = 2;
+    osszesen.add(ReportItem::computed(QRectF(0, 2, 190, 0),
+                                      [](const ReportContext &c) {
+                                          return QStringLiteral("összesen: %1 tag").arg(c.data ? c.data->recordCount() : 0);
+                                      },
+                                      reportFont(10, true)));
+    ListaKimenet(def, query, {}, this);
+}
+
+void Tfrm_Tagdijhatralek::Rogzit()
+{
+    if (m_lista->isEmpty())
+        return;
+    QList<int> tagok;
+    if (m_jelolt.isEmpty())
+        tagok << m_lista->value(QStringLiteral("Ugyfel")).toInt();
+    else
+        tagok = Kivalasztott();
+    QString mod = QStringLiteral("telefon");
+    if (!SzovegBeker(QStringLiteral("Felszólítás rögzítése"),
+                     QStringLiteral("A felszólítás módja (%1 tag, %2):").arg(tagok.size()).arg(ev()), {}, mod, this))
+        return;
+    mod = mod.trimmed().left(20);
+    if (mod.isEmpty())
+        return;
+    FelszolitasRogzit(tagok, ev(), QDate::currentDate(), mod);
+    m_lista->refresh();
+}
+
+void TagdijhatralekMutat(QWidget *owner)
+{
+    Tfrm_Tagdijhatralek w(owner);
+    w.Tbl()->open();
+    w.exec();
+    w.Tbl()->close();
+}
