@@ -47,17 +47,31 @@ QVariantMap parameterek(int ev)
 
 } // namespace
 
-QString TagdijhatralekSql()
+namespace {
+
+// The details of the member whose key is ugyfel (an expression): the last fee
+// payment and the reminders of the year :ev.
+QString reszletOszlopok(const QString &ugyfel)
+{
+    return QStringLiteral("(SELECT max(f.datum) FROM ugyfel_fiz f WHERE f.ugyfel = %1 AND %2) AS utolso_befizetes,\n"
+                          "  (SELECT count(*) FROM felszolitas s WHERE s.ugyfel = %1 AND s.ev = :ev) AS felszolitva,\n"
+                          "  (SELECT max(s.datum) FROM felszolitas s WHERE s.ugyfel = %1 AND s.ev = :ev) AS utoljara")
+        .arg(ugyfel, TagdijTipusSql(QStringLiteral("f")));
+}
+
+const char *const ReszletMezok[] = {"utolso_befizetes", "felszolitva", "utoljara"};
+
+} // namespace
+
+QString TagdijhatralekSql(bool reszletek)
 {
     return QStringLiteral("SELECT u.Ugyfel, u.Sorszam, u.Ugyfel_nev, t.Tipus_nev, u.Cim_irsz, u.Cim_varos, u.Cim_cim,\n"
-                          "  u.Horgigszam,\n"
-                          "  (SELECT max(f.datum) FROM ugyfel_fiz f WHERE f.ugyfel = u.Ugyfel AND %1) AS utolso_befizetes,\n"
-                          "  (SELECT count(*) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = :ev) AS felszolitva,\n"
-                          "  (SELECT max(s.datum) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = :ev) AS utoljara\n"
+                          "  u.Horgigszam%1\n"
                           "FROM ugyfel u LEFT JOIN tipus t ON t.Tipus = u.Tipus\n"
                           "WHERE %2\n"
                           "ORDER BY u.Ugyfel_nev, u.Ugyfel")
-        .arg(TagdijTipusSql(QStringLiteral("f")), TagdijHatralekSql(QStringLiteral("u")));
+        .arg(reszletek ? ",\n  " + reszletOszlopok(QStringLiteral("u.Ugyfel")) : QString(),
+             TagdijHatralekSql(QStringLiteral("u")));
 }
 
 Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), m_lista(new DataSet(this))
@@ -119,7 +133,23 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), 
     addStrip(savo);
     connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Megnyit(); }));
 
-    m_lista->setQuery(TagdijhatralekSql(), parameterek(ev()));
+    m_lista->setQuery(TagdijhatralekSql(false), parameterek(ev()));
+    for (int i = 0; i < 3; ++i)
+        m_lista->addCalculatedField(QString::fromLatin1(ReszletMezok[i]), i == 1 ? Schema::Type::Integer : Schema::Type::Text,
+                                    [this, i](const Record &r) {
+                                        const int k = r.value(QStringLiteral("Ugyfel")).toInt();
+                                        auto it = m_reszletek.find(k);
+                                        if (it == m_reszletek.end()) {
+                                            Db::Statement st("SELECT " + reszletOszlopok(QStringLiteral(":ugyfel")));
+                                            st.bind(QVariantMap{{QStringLiteral("ugyfel"), k},
+                                                                {QStringLiteral("ev"), ev()}});
+                                            QVariantList v{{}, {}, {}};
+                                            if (st.step())
+                                                v = {st.column(0), st.column(1), st.column(2)};
+                                            it = m_reszletek.insert(k, v);
+                                        }
+                                        return it->value(i);
+                                    });
     const auto jelolt = [this](int row) {
         const bool j = m_lista->isOpen() && m_jelolt.contains(m_lista->valueAt(row, QStringLiteral("Ugyfel")).toInt());
         return j ? QColor(255, 236, 160) : QColor();
@@ -137,7 +167,10 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), 
         c.background = jelolt;
     setDataSet(m_lista, oszlopok);
     setStatusPanels({77, 300});
-    connect(m_lista, &DataSet::dataReset, this, &Tfrm_Tagdijhatralek::Allapot);
+    connect(m_lista, &DataSet::dataReset, this, [this] {
+        m_reszletek.clear();  // a reminder or payment recorded meanwhile shows
+        Allapot();
+    });
 
     const QVariant osszeg = Db::scalar(QStringLiteral("SELECT tagdij_osszeg FROM beallit ORDER BY beallit LIMIT 1"));
     m_osszeg = osszeg.isNull() ? -1 : osszeg.toLongLong();

@@ -4,14 +4,17 @@
 // here the payments, the list, the reminder letters, envelopes and labels.
 #include "platform/ui/ListWindow.h"
 
+#include <QHash>
 #include <QSet>
+#include <QVariantList>
 
 class QAction;
 class QSpinBox;
 
 // The members who owe the year :ev (parameters :ev, :evkezdet, :evvege), in
-// Hungarian name order, with their last fee payment and the year's reminders.
-QString TagdijhatralekSql();
+// Hungarian name order; with reszletek also their last fee payment and the
+// year's reminders (utolso_befizetes, felszolitva, utoljara).
+QString TagdijhatralekSql(bool reszletek = true);
 
 class Tfrm_Tagdijhatralek : public ListWindow {
     Q_OBJECT
@@ -39,6 +42,9 @@ private:
     DataSet *m_lista;
     QSpinBox *m_ev;
     QSet<int> m_jelolt;
+    // The last fee payment and the year's reminders of the members shown,
+    // read when a row is first shown, so a long list opens at once.
+    QHash<int, QVariantList> m_reszletek;
     qint64 m_osszeg = -1;  // the fee of the settings; -1 when none
 };
 
