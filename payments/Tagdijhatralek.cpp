@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
 constexpr Qt::Alignment Jobbra = Qt::AlignRight | Qt::AlignVCenter;
@@ -102,15 +104,25 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), 
     };
     auto *aNyomtat = parancs("aNyomtat", QStringLiteral("Nyomtatás"), QStyle::SP_FileDialogContentsView,
                              QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Nyomtat(); });
+    // The letters, envelopes and labels of the marked members or of the whole
+    // list; an empty list prints nothing (an empty set means every member to
+    // the label sheet).
+    const auto tagoknak = [this](std::function<void(const QList<int> &)> nyomtat) {
+        return [this, nyomtat] {
+            const QList<int> tagok = Kivalasztott();
+            if (!tagok.isEmpty())
+                nyomtat(tagok);
+        };
+    };
     auto *aLevel = parancs("aLevel", QStringLiteral("Felszólító levél"), QStyle::SP_FileDialogDetailedView,
-                           QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
-                               FelszolitasLevel(Kivalasztott(), ev(), this);
+                           QKeySequence(Qt::CTRL | Qt::Key_L), tagoknak([this](const QList<int> &tagok) {
+                               FelszolitasLevel(tagok, ev(), this);
                                m_lista->refresh();
-                           });
+                           }));
     auto *aBoritek = parancs("aBoritek", QStringLiteral("Boríték"), QStyle::SP_MessageBoxInformation, {},
-                             [this] { BoritekNyomtat(Kivalasztott(), false, this); });
+                             tagoknak([this](const QList<int> &tagok) { BoritekNyomtat(tagok, false, this); }));
     auto *aCimke = parancs("aCimke", QStringLiteral("Címke"), QStyle::SP_FileDialogListView, {},
-                           [this] { CimkeIvNyomtat(Kivalasztott(), this); });
+                           tagoknak([this](const QList<int> &tagok) { CimkeIvNyomtat(tagok, this); }));
     auto *aRogzit = parancs("aRogzit", QStringLiteral("Felszólítás rögzítése"), QStyle::SP_DialogSaveButton, {},
                             [this] { Rogzit(); });
     auto *aJelol = parancs("aJelol", QStringLiteral("Jelölés"), QStyle::SP_DialogApplyButton,

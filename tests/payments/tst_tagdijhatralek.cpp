@@ -176,6 +176,22 @@ private slots:
         QCOMPARE(w.Tbl()->valueAt(2, "felszolitva").toInt(), 1);
     }
 
+    // With nobody on the list the letters, envelopes and labels print nothing:
+    // to the label sheet no members would mean every member.
+    void emptyListPrintsNothing()
+    {
+        Db::exec("UPDATE ugyfel SET Aktiv = 'N'");
+        Tfrm_Tagdijhatralek w;
+        w.Tbl()->open();
+        QCOMPARE(w.Tbl()->recordCount(), 0);
+        CapturedReports out;
+        KimenetHook::expect(1);
+        for (const char *a : {"aLevel", "aBoritek", "aCimke"})
+            QCOMPARE(driveModals([&] { w.findChild<QAction *>(a)->trigger(); }, [](QDialog *d) { d->reject(); }), 0);
+        QVERIFY(out.docs.empty());
+        QCOMPARE(KimenetHook::asked(), 0);
+    }
+
     void csvOfTheList()
     {
         Tfrm_Tagdijhatralek w;
