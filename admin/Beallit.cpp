@@ -45,18 +45,37 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    // The pages: the program's settings, the fee reminder letter and the
+    // catch-log deadline. The tabs
+    // are switched with Ctrl+Tab; Tab walks the controls of the page shown.
+    auto *lapok = new QTabWidget(this);
+    lapok->setObjectName(QStringLiteral("PageControl1"));
+    lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto *lap1 = new QWidget;
+    auto *lap2 = new QWidget;
+    auto *lap3 = new QWidget;
+    lap1->setObjectName(QStringLiteral("tsAltalanos"));
+    lap2->setObjectName(QStringLiteral("tsFelszolitas"));
+    lap3->setObjectName(QStringLiteral("tsFognaplo"));
+    lapok->addTab(lap1, QStringLiteral("Általános"));
+    lapok->addTab(lap2, QStringLiteral("Felszólítás"));
+    lapok->addTab(lap3, QStringLiteral("Fogási napló"));
+    m_lapok = lapok;
+    const int fulMagas = lapok->tabBar()->sizeHint().height();
+    lapok->setGeometry(0, 0, 436, 340 + fulMagas);
+    setFixedSize(436, 340 + fulMagas);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), lap1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->move(16, 16);
-    Edit1 = addControl<QLineEdit>("Edit1", "alapértelmezett város", {16, 64, 269, 21});
+    Edit1 = addControl<QLineEdit>("Edit1", "alapértelmezett város", {16, 64, 269, 21}, lap1);
     korlatozottGepeles(Edit1);
     auto *DBCheckBox1 =
-        addBoundCheckBox("DBCheckBox1", "Belépésnél jelszót kér", {16, 100}, beallit, "vanbelep");
-    Edit2 = addControl<QLineEdit>("Edit2", "adatbázis elérési útvonala", {16, 144, 373, 21});
+        addBoundCheckBox("DBCheckBox1", "Belépésnél jelszót kér", {16, 100}, beallit, "vanbelep", lap1);
+    Edit2 = addControl<QLineEdit>("Edit2", "adatbázis elérési útvonala", {16, 144, 373, 21}, lap1);
     korlatozottGepeles(Edit2);
-    auto *BitBtn1 = addButton(QStringLiteral("BitBtn1"), {}, {392, 140, 33, 33});
+    auto *BitBtn1 = addButton(QStringLiteral("BitBtn1"), {}, {392, 140, 33, 33}, lap1);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     BitBtn1->setIconSize(QSize(20, 20));
 
@@ -65,40 +84,46 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     for (int i = 0; i < 6; ++i)
         mezo[i] = addBound<BoundLineEdit>(
             QStringLiteral("DBEdit%1").arg(i + 1), QStringLiteral("mező %1.").arg(i + 1),
-            {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1));
+            {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1), lap1);
 
-    auto *Image1 = new QLabel(this);
+    auto *Image1 = new QLabel(lap1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(348, 12, 64, 64);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(64, 64));
 
     auto *btnTulajdonos = addButton(QStringLiteral("btnTulajdonos"), QStringLiteral("Egyesület adatai..."),
-                                    {286, 222, 125, 25});
-    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260, 75, 25});
-    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292, 75, 25});
-    // The general settings on the first page; OK and Mégsem below the pages.
-    m_lapok = new QTabWidget(this);
-    m_lapok->setObjectName(QStringLiteral("Lapok"));
-    m_lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
-    auto *altalanos = new QWidget;
-    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != m_lapok && w != Button1 && w != Button2) {
-            w->setParent(altalanos);
-            w->show();
-        }
-    m_lapok->addTab(altalanos, QStringLiteral("Általános"));
-    auto *fogas = new QWidget;
+                                    {286, 222, 125, 25}, lap1);
+    // The fee reminder letter: its body with the placeholders, and the fee and
+    // deadline it names. The bank account is the association's (its data).
+    auto *DBMemo1 = addBound<BoundMemo>(QStringLiteral("DBMemo1"), QStringLiteral("a felszólító levél szövege"),
+                                        {12, 28, 410, 128}, beallit, QStringLiteral("felsz_szoveg"), lap2);
+    DBMemo1->setTabChangesFocus(true);
+    auto *helyettesitok = new QLabel(QStringLiteral("Behelyettesíthető: {nev} {ev} {osszeg} {hatarido} {szamlaszam} "
+                                                    "{sorszam} {felszolitas} (hányadik felszólítás az évben); "
+                                                    "a bankszámlaszám az egyesület adataiból való."),
+                                     lap2);
+    helyettesitok->setObjectName(QStringLiteral("lblHelyettesitok"));
+    helyettesitok->setWordWrap(true);
+    helyettesitok->setGeometry(12, 160, 410, 50);
+    auto *DBEdit7 = addBound<BoundLineEdit>(QStringLiteral("DBEdit7"), QStringLiteral("tagdíj összege (Ft)"),
+                                            {12, 232, 121, 21}, beallit, QStringLiteral("tagdij_osszeg"), lap2);
+    DBEdit7->setAlignment(Qt::AlignRight);
+    auto *DBEdit8 = addBound<BoundLineEdit>(QStringLiteral("DBEdit8"), QStringLiteral("fizetési határidő"),
+                                            {152, 232, 160, 21}, beallit, QStringLiteral("tagdij_hatarido"), lap2);
+
+    // The day by which last year's catch logs are due.
     m_hatarido = addBound<BoundLineEdit>(QStringLiteral("edHatarido"), {}, {16, 36, 60, 21}, beallit,
-                                         QStringLiteral("fognaplo_hatarido"), fogas);
+                                         QStringLiteral("fognaplo_hatarido"), lap3);
     addCaption(QStringLiteral("lblHatarido"), QStringLiteral("Leadási határidő (hónap.nap)"), m_hatarido,
                {16, 16, 260, 16});
-    m_lapok->addTab(fogas, QStringLiteral("Fogási napló"));
-    m_lapok->setGeometry(4, 4, 440, 378);
-    setFixedSize(448, 420);
-    Button1->move(286, 388);
-    Button2->move(366, 388);
+
+    // OK and Mégsem serve every page, at the same place on each.
+    lapok->setCurrentIndex(0);
+    auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260 + fulMagas, 75, 25});
+    auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292 + fulMagas, 75, 25});
     setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
-                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos, m_hatarido});
+                 Button2, BitBtn1, DBCheckBox1, btnTulajdonos, DBMemo1, DBEdit7, DBEdit8,
+                 m_hatarido});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);
@@ -128,6 +153,9 @@ void Tfrm_Beallit::Tallozas()
 
 void Tfrm_Beallit::Rendben()
 {
+    // A number still being typed goes into the row first; a refused one keeps the dialog open.
+    if (!commitEdits())
+        return;
     // With the login on and nobody holding a password, nobody could start the program again.
     if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
         Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {
@@ -137,7 +165,7 @@ void Tfrm_Beallit::Rendben()
     // An empty deadline is the default one.
     const QString hatarido = m_beallit->value("fognaplo_hatarido").toString();
     if (!hatarido.isEmpty() && !HonapNapErvenyes(hatarido)) {
-        m_lapok->setCurrentIndex(1);
+        m_lapok->setCurrentWidget(m_hatarido->parentWidget());
         m_hatarido->setFocus();
         HibaUzenet(QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."), this);
         return;

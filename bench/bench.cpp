@@ -26,6 +26,8 @@
 #include "output/rptUgyfel.h"
 #include "members/Keres.h"
 #include "payments/Befizet.h"
+#include "payments/Tagdijhatralek.h"
+#include "payments/rptFelszolitas.h"
 #include "payments/rptFizLista.h"
 #include "catches/FogLeadas.h"
 #include "catches/Leadas.h"
@@ -47,6 +49,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QSpinBox>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -441,6 +444,8 @@ const Goal Goals[] = {
     {"HTML export", 1.5, 0, 0},
     {"member list by name laid out", 1.5, 0, 0},
     {"payment list by name", 1.5, 0, 0},
+    {"arrears window", 1.5, 0, 0},
+    {"arrears window", 0, 300, 100000},
     {"catch summary", 1.5, 0, 0},
     {"returns window opened on a year", 1.5, 0, 0},
     {"returns: F9 to the new state", 0, 30, 100000},
@@ -1072,7 +1077,7 @@ void fillPayments(sqlite3 *db, int members, unsigned seed)
     Generator g(seed);
     execRaw(db, "BEGIN IMMEDIATE");
     {
-        Stmt tip(db, "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (?, ?, ?, ?, ?)");
+        Stmt tip(db, "INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves, tagdij) VALUES (?, ?, ?, ?, ?, ?)");
         const char *const names[] = {"Tagdíj",  "Napijegy", "Heti jegy", "Területi engedély",
                                      "Adomány", "Tagdíj"};
         for (int i = 0; i < 6; ++i) {
@@ -1081,6 +1086,7 @@ void fillPayments(sqlite3 *db, int members, unsigned seed)
             tip.bind(3, i == 1 ? 1 : 365);
             tip.bind(4, 1500 * (i + 1));
             tip.bind(5, std::string(i == 0 ? "I" : "N"));
+            tip.bind(6, std::string(i == 0 || i == 5 ? "I" : "N"));
             tip.run();
         }
         Stmt ins(db,
@@ -1149,6 +1155,64 @@ void benchPayments(const QString &root, int members, int reps)
         report(QStringLiteral("payments window of one member"), members, median(vorn), median(base),
                rows == rawRows ? QStringLiteral("%1 rows of %2").arg(rows).arg(members * 3)
                                : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+    }
+
+    // (c) the arrears window opened on 2024 and its first screen read, beside
+    // the same statement through the raw API read whole.
+    if (wanted("payments")) {
+        std::vector<double> vorn, base;
+        int rows = 0, rawRows = 0;
+        for (int i = 0; i < reps; ++i) {
+            t.restart();
+            {
+                Tfrm_Tagdijhatralek w;
+                w.evValaszto()->setValue(2024);  // opens the list of that year
+                sink += readRows(*w.Tbl(), 40);
+                rows = w.Tbl()->recordCount();
+            }
+            vorn.push_back(msSince(t));
+            t.restart();
+            Stmt st(raw.get(), TagdijhatralekSql().toUtf8().constData());
+            sqlite3_bind_int(st.get(), sqlite3_bind_parameter_index(st.get(), ":ev"), 2024);
+            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evkezdet"), "2024-01-01", -1,
+                              SQLITE_STATIC);
+            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evvege"), "2024-12-31", -1,
+                              SQLITE_STATIC);
+            rawRows = stepAll(st, sink);
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("arrears window of 2024 opened"), members, median(vorn), median(base),
+               rows == rawRows ? QStringLiteral("%1 members owe, %2 payments").arg(rows).arg(members * 3)
+                               : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+    }
+
+    // (d) 10 000 reminder letters laid out (at most one a member), beside
+    // reading their rows through the raw API.
+    if (wanted("payments")) {
+        QList<int> tagok;
+        for (int i = 1; i <= std::min(members, 10000); ++i)
+            tagok << i;
+        std::vector<double> vorn, base;
+        int pages = 0, rawRows = 0;
+        for (int i = 0; i < std::min(reps, 3); ++i) {
+            t.restart();
+            pages = FelszolitasLevelek(tagok, 2024, QDate(2024, 4, 2)).pageCount();
+            vorn.push_back(msSince(t));
+            t.restart();
+            Stmt st(raw.get(), "SELECT u.Ugyfel, u.Ugyfel_nev, u.Sorszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,"
+                               " (SELECT count(*) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = 2024) + 1"
+                               " FROM ugyfel u WHERE u.Ugyfel IN (SELECT value FROM json_each(?))"
+                               " ORDER BY u.Ugyfel_nev, u.Ugyfel");
+            const QByteArray keys = Db::keyList(tagok).toUtf8();
+            sqlite3_bind_text(st.get(), 1, keys.constData(), int(keys.size()), SQLITE_STATIC);
+            rawRows = stepAll(st, sink);
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("reminder letters laid out"), members, median(vorn), median(base),
+               QStringLiteral("%1 letters, %2 pages, %3 pages/s")
+                   .arg(rawRows)
+                   .arg(pages)
+                   .arg(pages / (median(vorn) / 1000), 0, 'f', 0));
     }
 
     // (b) the payment list by name of 2024 laid out, as its preview gets it.

@@ -1,6 +1,5 @@
 #include "catches/FogLeadas.h"
 
-#include "admin/TorzsCimke.h"
 #include "catches/FogNaplo.h"
 #include "catches/Leadas.h"
 #include "catches/rptFogLeadas.h"
@@ -85,19 +84,23 @@ Tfrm_FogLeadas::Tfrm_FogLeadas(const QDate &ma, QWidget *parent)
             }));
     connect(aNyilvantartas, &QAction::triggered, this,
             guarded(this, [this] { NyilvantartasNyomtat(Ev(), m_ma, this); }));
-    connect(aBoritek, &QAction::triggered, this, guarded(this, [this] {
-                DataSet tagok;
-                EvTagjai(tagok, Ev(), m_ma, LeadasAllapot::Hianyzik);
-                BoritekNyomtat(tagok, false, this);
-            }));
-    connect(aCimke, &QAction::triggered, this, guarded(this, [this] {
-                const TCimke c = CimkeValaszt({}, true, this);
-                if (c.cimke.isEmpty())
-                    return;
-                DataSet tagok;
-                EvTagjai(tagok, Ev(), m_ma, LeadasAllapot::Hianyzik);
-                CimkeNyomtat(tagok, c.oszlop, c.felsomargo, c.szelsomargo, c.cimkemagas, this);
-            }));
+    // Envelopes and labels go to the members whose log for the year is
+    // missing; with none missing nothing is printed.
+    const auto hianyzoknak = [this](std::function<void(const QList<int> &)> nyomtat) {
+        return guarded(this, [this, nyomtat] {
+            DataSet tagok;
+            EvTagjai(tagok, Ev(), m_ma, LeadasAllapot::Hianyzik);
+            QList<int> kulcsok;
+            for (tagok.first(); !tagok.eof(); tagok.next())
+                kulcsok << tagok.value(QStringLiteral("Ugyfel")).toInt();
+            if (!kulcsok.isEmpty())
+                nyomtat(kulcsok);
+        });
+    };
+    connect(aBoritek, &QAction::triggered, this,
+            hianyzoknak([this](const QList<int> &tagok) { BoritekNyomtat(tagok, false, this); }));
+    connect(aCimke, &QAction::triggered, this,
+            hianyzoknak([this](const QList<int> &tagok) { CimkeIvNyomtat(tagok, this); }));
     addCommands({aLeadvaMa, aElismerveny});
     addCommands({aLista, aNyilvantartas, aBoritek, aCimke});
 

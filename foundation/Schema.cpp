@@ -58,10 +58,12 @@ std::vector<Table> makeTables()
                   {"fiztip_nev", T::Text, 25},
                   {"ido", T::Integer},
                   {"osszeg", T::Integer},
-                  {"eves", T::Text, 1, QStringLiteral("N")}},
+                  {"eves", T::Text, 1, QStringLiteral("N")},
+                  // payments of this type are the membership fee
+                  {"tagdij", T::Text, 1, QStringLiteral("N")}},
                  {"fiztip"},
                  {},
-                 {}});
+                 {flagName("tagdij_nev", "tagdij")}});
 
     t.push_back({"ugyfel_fiz",
                  {{"ugyfel_fiz", T::AutoInc},
@@ -71,9 +73,21 @@ std::vector<Table> makeTables()
                   {"lejarat", T::Date},
                   {"osszeg", T::Integer}},
                  {"ugyfel_fiz"},
-                 {},
+                 // a member's payments, and the fee status of every member
+                 {{"idx_ugyfel_fiz_ugyfel", {"ugyfel"}}},
                  {lookup("fiztip_nev", "fiztip", "fiztip", "fiztip", "fiztip_nev", T::Text, 25),
                   lookup("fizido", "fiztip", "fiztip", "fiztip", "ido", T::Integer)}});
+
+    // The fee reminders sent to a member for a year, letters and others.
+    t.push_back({"felszolitas",
+                 {{"felszolitas", T::AutoInc},
+                  {"ugyfel", T::Integer},
+                  {"ev", T::Integer},
+                  {"datum", T::Date},
+                  {"mod", T::Text, 20}},
+                 {"felszolitas"},
+                 {{"idx_felszolitas_ugyfel_ev", {"ugyfel", "ev"}}},
+                 {}});
 
     t.push_back({"halfaj",
                  {{"halfaj", T::AutoInc}, {"halfaj_nev", T::Text, 50}},
@@ -184,7 +198,11 @@ std::vector<Table> makeTables()
                   {"m5", T::Text, 25, QStringLiteral("törv.képv.")},
                   {"m6", T::Text, 25, QStringLiteral("horgászhely")},
                   // the day (month.day) by which last year's catch logs are due
-                  {"fognaplo_hatarido", T::Text, 5, QStringLiteral("02.28")}},
+                  {"fognaplo_hatarido", T::Text, 5, QStringLiteral("02.28")},
+                  // the reminder letter: its body, and the fee and deadline it names
+                  {"felsz_szoveg", T::Memo, 0, QString::fromUtf8(FelszolitasAlapszoveg)},
+                  {"tagdij_osszeg", T::Integer},
+                  {"tagdij_hatarido", T::Text, 30, QStringLiteral("március 31.")}},
                  {"beallit"},
                  {},
                  {},

@@ -62,6 +62,16 @@ struct Table {
     int fieldIndex(const QString &name) const;      // -1 when absent
 };
 
+// The body of the fee reminder letter a data folder starts with.
+inline constexpr const char *FelszolitasAlapszoveg =
+    "Kedves {nev}!\n\n"
+    "Nyilvántartásunk szerint {ev}. évi tagdíját még nem rendezte. Kérjük, hogy a tagdíjat "
+    "({osszeg} Ft) legkésőbb {hatarido} napig fizesse be az egyesület pénztárában, vagy utalja át "
+    "a {szamlaszam} számú bankszámlánkra; a közleménybe írja be tagsági sorszámát ({sorszam}).\n\n"
+    "Ha a befizetés levelünk kézhezvétele előtt megtörtént, kérjük, tekintse levelünket tárgytalannak.\n\n"
+    "Ez {ev}. évre szóló {felszolitas}. felszólításunk.\n\n"
+    "Tisztelettel:\n\naz egyesület vezetősége";
+
 const std::vector<Table> &tables();
 const Table *table(const QString &name);  // letter case ignored; nullptr when absent
 

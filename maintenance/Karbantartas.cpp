@@ -183,6 +183,21 @@ void mezoHozzaad(const Schema::Table &t, const Schema::Field &f, bool elkapott)
         futtat("UPDATE " + idez(t.name) + " SET " + idez(f.name) + " = ?", {f.initial}, elkapott);
 }
 
+// The statements that make the secondary orders of the layout the database lacks.
+QStringList hianyzoIndexek()
+{
+    const QStringList meglevo =
+        lista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    QStringList out;
+    for (const Schema::Table &t : Schema::tables()) {
+        const QStringList sql = DataFolder::createIndexSql(t);
+        for (size_t i = 0; i < t.indexes.size(); ++i)
+            if (!van(meglevo, t.indexes[i].name))
+                out << sql[int(i)];
+    }
+    return out;
+}
+
 bool hianyzikValami()
 {
     const QStringList meglevo = tablak();
@@ -194,7 +209,7 @@ bool hianyzikValami()
             if (!van(m, f.name))
                 return true;
     }
-    return false;
+    return !hianyzoIndexek().isEmpty();
 }
 
 // The members whose birth date is the old program's empty date, as lines of
@@ -216,7 +231,7 @@ QList<Elteres> regiUresSzuletes()
 // starting values.
 void tablakEsMezok(Kijelzo &kijelzo)
 {
-    kijelzo.kezd(20);
+    kijelzo.kezd(21);
     kijelzo.allapot(QStringLiteral("Táblák létrehozása"));
     // The tables older releases lacked, in their order; then any other table
     // of the layout a data folder lacks.
@@ -239,21 +254,27 @@ void tablakEsMezok(Kijelzo &kijelzo)
         const char *tabla;
         const char *mezo;
         bool elkapott;
+        const char *utana = nullptr;  // run after the field is added, on the rows already stored
     };
     static const Lepes lepesek[] = {
         {"tipus", "szin", false},          {"beallit", "m1", false},         {"beallit", "m2", false},
         {"beallit", "m3", false},          {"beallit", "m4", false},         {"beallit", "m5", false},
         {"beallit", "m6", false},          {"fiztip", "eves", true},         {"fognaplo", "sajatviz", true},
         {"ugyfel", "horgaszhely", true},   {"ugyfel", "horgaszhelym2", true}, {"ugyfel", "torvkep", true},
-        {"ugyfel", "fognaplead", true},    {"ugyfel", "korvednap", true}};
+        {"ugyfel", "fognaplead", true},    {"ugyfel", "korvednap", true},
+        // The types named as the membership fee count as the fee.
+        {"fiztip", "tagdij", true, "UPDATE fiztip SET tagdij = 'I' WHERE upper(substr(fiztip_nev, 1, 6)) = upper('Tagdíj')"}};
     QHash<QString, QStringList> olvasott;  // each table's fields, read before its first step
     for (const Lepes &l : lepesek) {
         const Schema::Table &t = *Schema::table(l.tabla);
         if (!olvasott.contains(t.name))
             olvasott.insert(t.name, mezok(t.name));
         kijelzo.lep();
-        if (!van(olvasott.value(t.name), l.mezo))
+        if (!van(olvasott.value(t.name), l.mezo)) {
             mezoHozzaad(t, *t.field(l.mezo), l.elkapott);
+            if (l.utana)
+                futtat(QString::fromUtf8(l.utana), {}, l.elkapott);
+        }
     }
     for (const Schema::Table &t : Schema::tables()) {
         const QStringList m = mezok(t.name);
@@ -573,7 +594,7 @@ void paradoxAtvetel(const QString &mappa, Kijelzo &kijelzo, QWidget *owner)
 const QStringList &KarbantartasTablai()
 {
     static const QStringList t{"ugyf_megj", "cimke",      "fognaplo", "halfaj", "irsz",        "ugyfel",    "tulajdonos",
-                               "naplo",     "tipus",      "megj",     "fiztip", "felhasznalo", "ugyfel_fiz"};
+                               "naplo",     "tipus",      "megj",     "fiztip", "felhasznalo", "ugyfel_fiz", "felszolitas"};
     return t;
 }
 
@@ -582,7 +603,7 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
     Adatmappa mappa(kijelzo);
     if (!mappa.nyit(mappaUtvonal(utvonal), owner))
         return;
-    kijelzo.kezd(14);
+    kijelzo.kezd(int(KarbantartasTablai().size()) + 1);
     kijelzo.lep();
     const QString masolat = mappa.ment();
     for (const QString &nev : KarbantartasTablai()) {
@@ -630,6 +651,9 @@ void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
     } else {
         tablakEsMezok(kijelzo);
     }
+    // The orders later releases added; one that cannot be made now is left to the index rebuild.
+    for (const QString &sql : hianyzoIndexek())
+        futtat(sql, {}, true);
     QString szoveg = QStringLiteral("Verzióváltás kész");
     if (!szuletes.isEmpty()) {
         // Named before they change, so no member loses a date unnamed.

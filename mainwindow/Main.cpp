@@ -8,6 +8,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Seged.h"
 #include "members/Szerkeszt.h"
+#include "payments/Tagdij.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/EditDialog.h"
@@ -266,6 +267,8 @@ void Tfrm_Main::buildList()
     }
     m_panels[0]->setAlignment(Qt::AlignCenter);
     connect(m_ugyfel, &DataSet::currentChanged, this, guarded(this, &Tfrm_Main::soronAll));
+    // An edit of the member (Aktiv) or a payment written elsewhere changes the fee line.
+    connect(m_ugyfel, &DataSet::valuesChanged, this, guarded(this, &Tfrm_Main::tagdijSor));
 }
 
 QWidget *Tfrm_Main::buildDetail()
@@ -311,6 +314,9 @@ QWidget *Tfrm_Main::buildDetail()
     line(caption(QStringLiteral("horg.vizsga")), {value("Horgvizsga")});
     line(caption(QStringLiteral("horgászjegy")), {value("Horgaszjegy")});
     line(caption(QStringLiteral("tagság dat.")), {value("Dat_tag")});
+    m_tagdij = new QLabel(panel);
+    m_tagdij->setObjectName("lbl_tagdij");
+    line(caption(QStringLiteral("tagdíj")), {m_tagdij});
     line(caption(QStringLiteral("ter.eng.sz")), {value("Tereng")});
     line(caption(QStringLiteral("belép.dat")), {value("Dat_belep")});
     line(caption(QStringLiteral("született")), {value("Szulhely"), value("Dat_szul")});
@@ -473,6 +479,23 @@ void Tfrm_Main::soronAll()
     const QVariant key = m_ugyfel->isEmpty() ? QVariant() : m_ugyfel->value("Ugyfel");
     m_foto->show(fotoUtvonal(NullEgesz(key, 0)));
     m_grid->viewport()->update();  // the selected row's colours follow the current row
+    tagdijSor();
+}
+
+void Tfrm_Main::tagdijSor()
+{
+    // Only an active member's fee is shown.
+    const bool aktiv = m_ugyfel->isOpen() && !m_ugyfel->isEmpty() &&
+                       m_ugyfel->value("Aktiv").toString() == QLatin1String("I");
+    const int ev = QDate::currentDate().year();
+    const TagdijAllapot a = aktiv ? TagdijAllapota(NullEgesz(m_ugyfel->value("Ugyfel"), 0), ev) : TagdijAllapot{};
+    if (a.rendezveIg.isValid()) {
+        m_tagdij->setText(QStringLiteral("rendezve %1-ig").arg(Formats::reportDate(a.rendezveIg)));
+        m_tagdij->setStyleSheet({});
+    } else {
+        m_tagdij->setText(a.tartozik ? QStringLiteral("nincs rendezve (%1)").arg(ev) : QString());
+        m_tagdij->setStyleSheet(QStringLiteral("color: red;"));
+    }
 }
 
 void Tfrm_Main::setSortColumn(int column)

@@ -74,7 +74,8 @@ private:
     void showPosition();
     QString beallitOlvas();
     bool megnyit();  // the start-up from opening the database on; throws
-    void soronAll();  // after every move: status and photo
+    void soronAll();  // after every move: status, photo and fee line
+    void tagdijSor();  // the fee status of the current member in the detail panel
     void oszlopSzelessegek();
     void szerkesztoDialog();
     void setSortColumn(int column);
@@ -86,6 +87,7 @@ private:
     QLabel *m_cimPanel = nullptr;
     QLineEdit *m_kereso = nullptr;
     PhotoBox *m_foto = nullptr;
+    QLabel *m_tagdij = nullptr;
     QList<QLabel *> m_panels;
     QList<QLabel *> m_szabadCimkek;  // captions of the free fields 1, 2, 3, 4 and 6
     QMenu *m_gridMenu = nullptr;

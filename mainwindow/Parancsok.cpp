@@ -32,6 +32,7 @@
 #include "payments/Befizet.h"
 #include "payments/Idoszak.h"
 #include "payments/TorzsFiztip.h"
+#include "payments/Tagdijhatralek.h"
 #include "payments/rptFizLista.h"
 #include "payments/rptUgyfel_reszlFiz.h"
 #include "platform/db/DataSet.h"
@@ -76,6 +77,8 @@ const std::vector<Parancs> &parancsok()
         {"aSzur", "Klubtagok", "Szűrés", "Típus szűrés", K(Qt::Key_F6), S::SP_DialogApplyButton},
         {"aHtml", "Klubtagok", "Html export", nullptr, K(Qt::CTRL | Qt::Key_H), S::SP_DriveNetIcon},
         {"aTagsagidij", "Klubtagok", "Tagdíj", "Tagsági díjak", K(Qt::Key_F4), S::SP_DialogYesButton},
+        {"aTagdijhatralek", "Klubtagok", "Tagdíjhátralék", "Tagdíjhátralékosok", K(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+         S::SP_MessageBoxWarning},
         {"aFogNaplo", "Klubtagok", "Fog.napló", "Fogási napló", K(Qt::CTRL | Qt::Key_O), S::SP_FileDialogStart},
         {"aNapiFogas", "Klubtagok", "Napi fogások", nullptr, K(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
          S::SP_FileDialogEnd},
@@ -201,11 +204,7 @@ void Tfrm_Main::buildActions()
     wire("aLista2", [this] { UgyfelLista2Nyomtat(m_ugyfel->filter(), this); });
     wire("aBoritekNyom", [this, tag] { BoritekNyomtat(tag(), true, this); });
     wire("aDymo", [this, tag] { DymoNyomtat(tag(), this); });
-    wire("aCimke", [this] {
-        const TCimke c = CimkeValaszt({}, true, this);
-        if (!c.cimke.isEmpty())
-            CimkeNyomtat({}, c.oszlop, c.felsomargo, c.szelsomargo, c.cimkemagas, this);
-    });
+    wire("aCimke", [this] { CimkeIvNyomtat({}, this); });
     wire("aFogNaplo", [this, nev] { FogNaploMutat(m_ugyfel->value(QStringLiteral("Ugyfel")), nev(), this); });
     wire("aNapiFogas", [this] { NapiFogasMutat(this); });
     wire("aFogLeadas", [this] {
@@ -230,6 +229,11 @@ void Tfrm_Main::buildActions()
     // Fees: the payments window of the current member and the payment prints.
     wire("aTagsagidij", [this, tag, nev] {
         BefizetMutat(tag(), nev(), m_ugyfel->value(QStringLiteral("Horgigszam")).toString(), this);
+        tagdijSor();
+    });
+    wire("aTagdijhatralek", [this] {
+        TagdijhatralekMutat(this);
+        tagdijSor();
     });
     // The prints over a period ask for it first, by default the last month up to today.
     const auto idoszak = [this](QDate &tol, QDate &ig) {
@@ -290,7 +294,7 @@ void Tfrm_Main::buildMenus()
                                        "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aHtml", "-", "aBezar"});
     top(QStringLiteral("Törzsadatok"), {"aTipus", "aFizTip", "-", "aHalfaj"});
     top(QStringLiteral("Fogás"), {"aFogNaplo", "aNapiFogas", "-", "aFogLeadas"});
-    top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",
+    top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "aTagdijhatralek", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",
                                       "aNyomJogcim2"});
     top(QStringLiteral("Nyomtatások"), {"aNyomtat", "aNyomAdatFiz", "-", "aTeljes", "aLista2", "-", "aFognaploOssz",
                                          "aFognaploTag", "aFognaploViz"});
@@ -300,7 +304,7 @@ void Tfrm_Main::buildMenus()
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName("pmGrid");
-    fill(m_gridMenu, {"aUj", "aSzerkeszt", "aTorol", "-", "aKeres", "aKeres2", "aSzur", "-", "aTagsagidij", "-",
+    fill(m_gridMenu, {"aUj", "aSzerkeszt", "aTorol", "-", "aKeres", "aKeres2", "aSzur", "-", "aTagsagidij", "aTagdijhatralek", "-",
                       "aCsatolt", "aMegjegyzes", "aUjMegjegyzes", "-", "aExcelbe", "aNyomtat"});
     auto *notes = new QMenu(this);
     notes->setObjectName("pmMegjegyzes");

@@ -7,17 +7,7 @@
 
 #include <algorithm>
 
-void BoritekNyomtat(int ugyfel, bool print, QWidget *owner)
-{
-    DataSet tag;
-    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel;"));
-    tag.setFilter(QStringLiteral("ugyfel=") + QString::number(ugyfel));
-    tag.open();
-    BoritekNyomtat(tag, print, owner);
-    tag.close();
-}
-
-void BoritekNyomtat(DataSet &tag, bool print, QWidget *owner)
+void BoritekNyomtat(const QList<int> &tagok, bool print, QWidget *owner)
 {
     DataSet tulajdonos;
     TulajdonosBeallit(tulajdonos);
@@ -27,6 +17,12 @@ void BoritekNyomtat(DataSet &tag, bool print, QWidget *owner)
                         r.value(QStringLiteral("cim")).toString());
     });
     tulajdonos.open();
+
+    DataSet tag;
+    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel WHERE Ugyfel IN (SELECT value FROM json_each(:tagok)) "
+                                "ORDER BY Ugyfel_nev, Ugyfel;"),
+                 {{QStringLiteral("tagok"), Db::keyList(tagok)}});
+    tag.open();
 
     ReportDefinition def;
     def.paperSize = QSizeF(160, 113);
@@ -76,5 +72,6 @@ void BoritekNyomtat(DataSet &tag, bool print, QWidget *owner)
         printReport(def);
     else
         previewReport(def, owner);
+    tag.close();
     tulajdonos.close();
 }

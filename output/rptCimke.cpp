@@ -1,9 +1,15 @@
 #include "output/rptCimke.h"
 
+#include "admin/TorzsCimke.h"
 #include "foundation/Error.h"
 #include "output/Szovegmeret.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/EditDialog.h"
+#include "platform/ui/WidgetBehaviour.h"
+
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -83,19 +89,7 @@ CimkeMeretek CimkeIgazit(CimkeMeretek m, double cimkemagas, double nevSor, doubl
 }
 
 void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
-                  QWidget *owner)
-{
-    DataSet ugyfel;
-    ugyfel.setQuery(QStringLiteral("SELECT * FROM ugyfel ORDER BY Ugyfel;"));
-    if (!filter.isEmpty())
-        ugyfel.setFilter(filter);
-    ugyfel.open();
-    CimkeNyomtat(ugyfel, oszlop, felsomargo, szelsomargo, cimkemagas, owner);
-    ugyfel.close();
-}
-
-void CimkeNyomtat(DataSet &ugyfel, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
-                  QWidget *owner)
+                  QWidget *owner, int kihagy, const QList<int> &tagok)
 {
     // A null height reads as 0, which would print every label over the first one.
     const CimkeMeretek meretek = CimkeMeretez(oszlop, szelsomargo);
@@ -110,6 +104,14 @@ void CimkeNyomtat(DataSet &ugyfel, int oszlop, double felsomargo, double szelsom
     const double nevSor = SorokMagassaga(nevBetu, tahoma, 2) - SorokMagassaga(nevBetu, tahoma, 1);
     const CimkeMeretek m = CimkeIgazit(meretek, cimkemagas, nevSor, SorokMagassaga(irszBetu, tahoma, 1));
 
+    DataSet ugyfel;
+    ugyfel.setQuery(QStringLiteral("SELECT * FROM ugyfel WHERE :tagok IS NULL OR Ugyfel IN "
+                                   "(SELECT value FROM json_each(:tagok)) ORDER BY Ugyfel;"),
+                    {{QStringLiteral("tagok"), tagok.isEmpty() ? QVariant() : QVariant(Db::keyList(tagok))}});
+    if (!filter.isEmpty())
+        ugyfel.setFilter(filter);
+    ugyfel.open();
+
     ReportDefinition def;
     def.margins = QMarginsF(szelsomargo, felsomargo, szelsomargo, felsomargo);
     def.fontFamily = tahoma;
@@ -118,6 +120,7 @@ void CimkeNyomtat(DataSet &ugyfel, int oszlop, double felsomargo, double szelsom
 
     ReportBand &detail = def.addBand(ReportBand::Kind::Detail, cimkemagas);
     detail.columns = oszlop;
+    detail.skipCells = kihagy;
     const double bal = layoutUnitsToMm(Bal);
     const auto add = [&](const QString &field, const CimkeMezo &f, bool bold, bool underline, bool wrap) {
         ReportFont font;
@@ -133,4 +136,48 @@ void CimkeNyomtat(DataSet &ugyfel, int oszlop, double felsomargo, double szelsom
     add(QStringLiteral("Cim_irsz"), m.irsz, true, false, false);
 
     previewReport(def, owner);
+    ugyfel.close();
+}
+
+int CimkeSorok(double felsomargo, double cimkemagas)
+{
+    if (!(cimkemagas > 0))
+        return 1;
+    return std::max(1, int(std::floor((297.0 - 2 * felsomargo) / cimkemagas + 1e-9)));
+}
+
+bool CimkeKezdetBeker(int oszlop, int sorok, int &kihagy, QWidget *owner)
+{
+    struct Kezdet : EditDialog {
+        QSpinBox *sor;
+        QSpinBox *oszl;
+        Kezdet(int oszlop, int sorok, QWidget *parent) : EditDialog(QStringLiteral("frm_CimkeKezdet"), parent)
+        {
+            setWindowTitle(QStringLiteral("Címkeív kezdete"));
+            setFixedSize(250, 110);
+            sor = addControl<QSpinBox>(QStringLiteral("edtSor"), QStringLiteral("első szabad címke sora"),
+                                       {12, 26, 100, 21});
+            oszl = addControl<QSpinBox>(QStringLiteral("edtOszlop"), QStringLiteral("oszlopa"), {138, 26, 100, 21});
+            sor->setRange(1, std::max(1, sorok));
+            oszl->setRange(1, std::max(1, oszlop));
+            auto *ok = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {82, 72, 75, 25});
+            auto *megsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {163, 72, 75, 25});
+            setTabOrder({sor, oszl, ok, megsem});
+            connectOkMegsem(ok, megsem);
+            enableDialogBehaviour(this);
+            sor->setFocus();
+        }
+    } dlg(oszlop, sorok, owner);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    kihagy = (dlg.sor->value() - 1) * oszlop + dlg.oszl->value() - 1;
+    return true;
+}
+
+void CimkeIvNyomtat(const QList<int> &tagok, QWidget *owner)
+{
+    const TCimke c = CimkeValaszt({}, true, owner);
+    int kihagy = 0;
+    if (!c.cimke.isEmpty() && CimkeKezdetBeker(c.oszlop, CimkeSorok(c.felsomargo, c.cimkemagas), kihagy, owner))
+        CimkeNyomtat({}, c.oszlop, c.felsomargo, c.szelsomargo, c.cimkemagas, owner, kihagy, tagok);
 }

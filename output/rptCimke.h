@@ -1,8 +1,8 @@
 #pragma once
 // Address labels of the members, laid out by a label sheet definition.
+#include <QList>
 #include <QString>
 
-class DataSet;
 class QWidget;
 
 // Size and place of one field of a label: top and height in mm, font size in points.
@@ -35,13 +35,22 @@ CimkeMeretek CimkeMeretez(int oszlop, double szelsomargo);
 CimkeMeretek CimkeIgazit(CimkeMeretek m, double cimkemagas, double nevSor, double irszSor);
 
 // The labels of the members that match filter (all of them, active or not, when
-// it is empty), in key order, filled across each row first; modal preview.
-// Throws VornError, and shows nothing, for a definition that CimkeMeretez refuses
-// or a label height that is not positive.
+// it is empty) and, when tagok is given, are among tagok, in key order, filled
+// across each row first; modal preview. The first kihagy labels of the sheet
+// stay empty (a sheet used in part). Throws VornError, and shows nothing, for a
+// definition that CimkeMeretez refuses or a label height that is not positive.
 void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
-                  QWidget *owner = nullptr);
+                  QWidget *owner = nullptr, int kihagy = 0, const QList<int> &tagok = {});
 
-// The same for the rows of tagok (an open data set with the members' Ugyfel_nev,
-// Cim_varos, Cim_cim and Cim_irsz), in its order.
-void CimkeNyomtat(DataSet &tagok, int oszlop, double felsomargo, double szelsomargo, double cimkemagas,
-                  QWidget *owner = nullptr);
+// The labels of a sheet: oszlop across, as many rows as fit between the top
+// and bottom margins of felsomargo mm on an A4 sheet; at least one.
+int CimkeSorok(double felsomargo, double cimkemagas);
+
+// Asks where the first free label of the sheet is (row and column, from 1;
+// the first one offered) and gives in kihagy the labels before it. False when
+// cancelled.
+bool CimkeKezdetBeker(int oszlop, int sorok, int &kihagy, QWidget *owner = nullptr);
+
+// "Címke nyomtatás": the layout chooser, the start position, then the labels
+// of the members tagok (of every member when empty).
+void CimkeIvNyomtat(const QList<int> &tagok, QWidget *owner = nullptr);

@@ -1,7 +1,9 @@
 #include "payments/Befizet.h"
 
+#include "foundation/Formats.h"
 #include "foundation/Seged.h"
 #include "payments/Idoszak.h"
+#include "payments/Tagdij.h"
 #include "payments/TorzsFiztip.h"
 #include "payments/rptFizLista.h"
 #include "platform/db/DataSet.h"
@@ -117,6 +119,13 @@ Tfrm_Befizet::Tfrm_Befizet(int ugyfel, const QString &nev, const QString &horgig
                        {"osszeg", QStringLiteral("összeg"), 0, Jobbra, OsszegSzoveg}});
     setColumnShares({0.4, 0.2, 0.2, 0.2}, 44, true);
     setPosting(Posting::ByList);
+
+    // The fee reminders of the current year, when there were any.
+    const FelszolitasAllas f = Felszolitasok(ugyfel, QDate::currentDate().year());
+    setStatusPanels({77, 250});
+    if (f.db > 0)
+        statusPanel(1)->setText(
+            QStringLiteral("felszólítva: %1, utoljára %2").arg(f.db).arg(Formats::reportDate(f.utoljara)));
 }
 
 void Tfrm_Befizet::newRow()

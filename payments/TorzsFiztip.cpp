@@ -31,9 +31,10 @@ Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(QWidget *parent) : ListWindow(parent), m_fizt
     m_fiztip->setTable("fiztip");
     setDataSet(m_fiztip, {{"fiztip_nev", QStringLiteral("jogcím")},
                           {"ido", QStringLiteral("időtartam"), 0, Jobbra},
-                          {"osszeg", QStringLiteral("összeg"), 0, Jobbra, OsszegSzoveg}});
+                          {"osszeg", QStringLiteral("összeg"), 0, Jobbra, OsszegSzoveg},
+                          {"tagdij_nev", QStringLiteral("tagdíj")}});
     setSortColumn(0);
-    setColumnShares({0.6, 0.2, 0.2}, 44, true);
+    setColumnShares({0.45, 0.2, 0.2, 0.15}, 44, true);
     setStatusText(StatusText::CountSlashPos);
     setPosting(Posting::ByDialog);
     // A double-click closes the window with OK in either mode: with accept mode
@@ -46,6 +47,7 @@ void Tfrm_TorzsFiztip::initNewRow()
 {
     m_fiztip->setValue("ido", 365);
     m_fiztip->setValue("eves", QStringLiteral("N"));
+    m_fiztip->setValue("tagdij", QStringLiteral("N"));
 }
 
 bool Tfrm_TorzsFiztip::execEditDialog()
@@ -58,7 +60,7 @@ Tfrm_TorzsFiztip_Szerkeszt::Tfrm_TorzsFiztip_Szerkeszt(DataSet *fiztip, QWidget 
     : EditDialog("frm_TorzsFiztip_Szerkeszt", parent), m_fiztip(fiztip)
 {
     setWindowTitle(QStringLiteral("Fizetési típus szerkesztése"));
-    setFixedSize(276, 189);
+    setFixedSize(276, 207);
     setFont(QFont("Tahoma"));
 
     DataSet *f = fiztip;
@@ -75,10 +77,11 @@ Tfrm_TorzsFiztip_Szerkeszt::Tfrm_TorzsFiztip_Szerkeszt(DataSet *fiztip, QWidget 
     addCaption("Label2", "időtartam", DBEdit2, {16, 52, 93, 16});
     addCaption("Label3", "összeg", DBEdit3, {124, 52, 137, 16});
     auto *DBCheckBox1 = addBoundCheckBox("DBCheckBox1", "Éves díj? (tárgyévre)", {16, 110}, f, "eves");
+    auto *DBCheckBox2 = addBoundCheckBox("DBCheckBox2", "Tagdíjnak számít", {16, 132}, f, "tagdij");
 
-    auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {105, 150, 75, 25});
-    auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {186, 150, 75, 25});
-    setTabOrder({DBEdit1, DBEdit2, DBEdit3, DBCheckBox1, btnOK, btnMegsem});
+    auto *btnOK = addButton(QStringLiteral("btnOK"), QStringLiteral("OK"), {105, 168, 75, 25});
+    auto *btnMegsem = addButton(QStringLiteral("btnMegsem"), QStringLiteral("Mégsem"), {186, 168, 75, 25});
+    setTabOrder({DBEdit1, DBEdit2, DBEdit3, DBCheckBox1, DBCheckBox2, btnOK, btnMegsem});
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_TorzsFiztip_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);

@@ -685,3 +685,12 @@ int KovetkezoAzon(const QString &table, const QString &field, const QString &con
     const QVariant max = Db::scalar("SELECT MAX(" + field + ") AS maxazon FROM " + table + ";", {}, connection);
     return max.isNull() ? 1 : max.toInt() + 1;
 }
+
+QString Db::keyList(const QList<int> &keys)
+{
+    QStringList parts;
+    parts.reserve(keys.size());
+    for (int k : keys)
+        parts << QString::number(k);
+    return '[' + parts.join(',') + ']';
+}

@@ -143,5 +143,11 @@ bool startsWithHu(QStringView text, QStringView prefix);
 
 } // namespace Db
 
+namespace Db {
+// Keys as one parameter: a JSON array ("[3,17]") that a statement reads as a
+// set with json_each, "... IN (SELECT value FROM json_each(:keys))".
+QString keyList(const QList<int> &keys);
+} // namespace Db
+
 // KovetkezoAzon: the largest value of field in table plus one; 1 for an empty table.
 int KovetkezoAzon(const QString &table, const QString &field, const QString &connection = Db::Regiszter);

@@ -138,6 +138,9 @@ struct ReportBand {
     // Detail: the number of columns (label sheets). The columns share the
     // printable width without gaps and are filled across each row first, then down.
     int columns = 1;
+    // Detail with columns: the cells left empty before the first row, so a
+    // sheet already used in part goes on at its first free label.
+    int skipCells = 0;
 
     ReportItem &add(const ReportItem &item)
     {

@@ -157,8 +157,10 @@ public:
                     m_pageFooter = &b;
                 break;
             case Kind::Detail:
-                if (!m_detail)
+                if (!m_detail) {
                     m_detail = &b;
+                    m_skip = b.columns > 1 ? std::max(0, b.skipCells) : 0;
+                }
                 break;
             case Kind::Summary:
                 if (!m_summary)
@@ -331,6 +333,32 @@ private:
         }
     }
 
+    // A new page when a band h high does not fit at the running position.
+    void makeRoom(bool multi, double h)
+    {
+        const double top = multi && m_column > 0 ? m_lineTop : m_y;
+        if (top + h > m_bottom + 1e-9 && top > m_bodyTop + 1e-9) {
+            if (multi && m_column > 0)
+                closeLine();
+            newPage();
+        }
+    }
+
+    // The next cell of a multi-column band, its items printed when print is set.
+    void cell(const ReportBand &b, double width, double h, bool print)
+    {
+        makeRoom(true, h);
+        if (m_column == 0) {
+            m_lineTop = m_y;
+            m_lineHeight = 0;
+        }
+        if (print)
+            emitBand(b, m_def.margins.left() + m_column * width, m_lineTop, width, h);
+        m_lineHeight = std::max(m_lineHeight, h);
+        if (++m_column == b.columns)
+            closeLine();
+    }
+
     // Places a band at the running position, on a new page when it does not fit.
     void place(const ReportBand &b, int row = -1)
     {
@@ -341,22 +369,12 @@ private:
         const double h = bandHeight(b, width);
         if (!multi && h > m_bottom - m_bodyTop + 1e-9 && placeSplit(b, width, row))
             return;
-        const double top = multi && m_column > 0 ? m_lineTop : m_y;
-        if (top + h > m_bottom + 1e-9 && top > m_bodyTop + 1e-9) {
-            if (multi && m_column > 0)
-                closeLine();
-            newPage();
-        }
         if (multi) {
-            if (m_column == 0) {
-                m_lineTop = m_y;
-                m_lineHeight = 0;
-            }
-            emitBand(b, m_def.margins.left() + m_column * width, m_lineTop, width, h);
-            m_lineHeight = std::max(m_lineHeight, h);
-            if (++m_column == b.columns)
-                closeLine();
+            for (; m_skip > 0; --m_skip)
+                cell(b, width, h, false);
+            cell(b, width, h, true);
         } else {
+            makeRoom(false, h);
             emitBand(b, m_def.margins.left(), m_y, width, h);
             m_y += h;
         }
@@ -652,6 +670,7 @@ private:
     double m_bodyTop = 0;
     double m_y = 0;
     int m_column = 0;
+    int m_skip = 0; // cells of the multi-column detail still to leave empty
     double m_lineTop = 0;
     double m_lineHeight = 0;
     std::unordered_map<const ReportBand *, std::vector<Resolved>> m_items;

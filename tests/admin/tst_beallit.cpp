@@ -6,6 +6,7 @@
 #include "admin/Tulajdonos.h"
 #include "foundation/Beall.h"
 #include "foundation/IniFile.h"
+#include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/FileDialogs.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
@@ -169,6 +171,37 @@ private slots:
         QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Figyelmeztetés"));
         QCOMPARE(MessageBoxHook::shown()[0].icon, QMessageBox::Warning);
         QCOMPARE(MessageBoxHook::shown()[0].text, Restart);
+    }
+
+    // The page "Felszólítás": the letter's text, the fee and the deadline,
+    // reached by Ctrl+Tab and walked by Tab; OK stores them with the row.
+    void reminderPage()
+    {
+        QString shownText;
+        QStringList order;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               auto *lapok = d->findChild<QTabWidget *>("PageControl1");
+                               QCOMPARE(lapok->tabText(1), QStringLiteral("Felszólítás"));
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                               QCOMPARE(lapok->currentIndex(), 1);
+                               auto *memo = d->findChild<QPlainTextEdit *>("DBMemo1");
+                               shownText = memo->toPlainText();
+                               memo->setFocus();
+                               memo->selectAll();
+                               typeText(memo, QStringLiteral("Kedves {nev}! Fizessen {osszeg} Ft-ot."));
+                               for (int i = 0; i < 5; ++i) {
+                                   order << QApplication::focusWidget()->objectName();
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                               }
+                               retype(d->findChild<QLineEdit *>("DBEdit7"), "15000");
+                               retype(d->findChild<QLineEdit *>("DBEdit8"), "május 15.");
+                               close(d, Close::Ok);
+                           }));
+        QCOMPARE(shownText, QString::fromUtf8(Schema::FelszolitasAlapszoveg));
+        QCOMPARE(order, (QStringList{"DBMemo1", "DBEdit7", "DBEdit8", "Button1", "Button2"}));
+        QCOMPARE(storedRows("SELECT felsz_szoveg, tagdij_osszeg, tagdij_hatarido FROM beallit"),
+                 QStringList{"Kedves {nev}! Fizessen {osszeg} Ft-ot.|15000|május 15."});
     }
 
     void cancelChangesNothing_data()
@@ -337,20 +370,20 @@ private slots:
         bool stayed = false;
         QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
                            [&](QDialog *d) {
-                               auto *lapok = d->findChild<QTabWidget *>("Lapok");
+                               auto *lapok = d->findChild<QTabWidget *>("PageControl1");
                                QVERIFY(lapok);
-                               QCOMPARE(lapok->tabText(1), QStringLiteral("Fogási napló"));
+                               QCOMPARE(lapok->tabText(2), QStringLiteral("Fogási napló"));
                                auto *e = d->findChild<QLineEdit *>("edHatarido");
                                QCOMPARE(e->text(), QStringLiteral("02.28"));
                                QCOMPARE(d->findChild<QLabel *>("lblHatarido")->text(),
                                         QStringLiteral("Leadási határidő (hónap.nap)"));
-                               lapok->setCurrentIndex(1);
+                               lapok->setCurrentIndex(2);
                                e->setFocus();
                                retype(e, typed);
                                close(d, Close::Ok);
                                stayed = d->isVisible();
                                if (stayed) {
-                                   QCOMPARE(lapok->currentIndex(), 1);
+                                   QCOMPARE(lapok->currentIndex(), 2);
                                    QCOMPARE(QApplication::focusWidget(), e);
                                    close(d, Close::Megsem);
                                }
@@ -376,7 +409,9 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
-        QCOMPARE(d.size(), QSize(448, 420));
+        // The pages add their tab row to the design height.
+        QCOMPARE(d.width(), 436);
+        QVERIFY2(d.height() > 340 && d.height() < 380, qPrintable(QString::number(d.height())));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 

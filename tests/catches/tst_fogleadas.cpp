@@ -546,12 +546,20 @@ private slots:
     }
 
     // Labels and envelopes for the members whose log is missing, and for no one else.
-    void labelsOfTheMissing()
+    static QList<int> hianyzok()
     {
         DataSet tagok;
         EvTagjai(tagok, 2026, Ma, LeadasAllapot::Hianyzik);
+        QList<int> kulcsok;
+        for (tagok.first(); !tagok.eof(); tagok.next())
+            kulcsok << tagok.value(QStringLiteral("Ugyfel")).toInt();
+        return kulcsok;
+    }
+
+    void labelsOfTheMissing()
+    {
         CapturedReports out;
-        CimkeNyomtat(tagok, 3, 10, 8, 37, nullptr);
+        CimkeNyomtat({}, 3, 10, 8, 37, nullptr, 0, hianyzok());
         const QStringList t = out.only().pages[0].textList();
         QCOMPARE(t, QStringList({"Ács Béla", "Pécs", "Tó utca 3.", "7621", "Nagy Anna", "Budapest",
                                  "Vár utca 2.", "1011"}));
@@ -559,10 +567,8 @@ private slots:
 
     void envelopesOfTheMissing()
     {
-        DataSet tagok;
-        EvTagjai(tagok, 2026, Ma, LeadasAllapot::Hianyzik);
         CapturedReports out;
-        BoritekNyomtat(tagok, false, nullptr);
+        BoritekNyomtat(hianyzok(), false, nullptr);
         const ReportDocument &doc = out.only();
         QCOMPARE(out.modes.front(), ReportOutputMode::Preview);
         QCOMPARE(doc.pageCount(), 2);

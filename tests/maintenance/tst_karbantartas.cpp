@@ -187,7 +187,7 @@ private slots:
     void init();
     void cleanup();
 
-    void everyIndexMissingRebuildsAllThirteen();
+    void everyIndexMissingRebuildsEveryTable();
     void missingTableIsReportedAndTheRunGoesOn();
     void ordersComeThroughTheRebuiltIndexes();
     void indexInAnotherOrderIsRepaired();
@@ -205,6 +205,7 @@ private slots:
     void oldEmptyBirthDatesAreEmptiedAndNamed();
     void emptyDatabaseFileGetsWhatANewFolderHas();
     void returnsRegisterMadeForAnOlderFolder();
+    void feeTypesAndRemindersComeWithTheUpgrade();
 
 private:
     // Runs the operation on the test's data folder with the main connection
@@ -261,7 +262,7 @@ void TestKarbantartas::openCopy()
     Db::open(copy.path(), "masolat");
 }
 
-void TestKarbantartas::everyIndexMissingRebuildsAllThirteen()
+void TestKarbantartas::everyIndexMissingRebuildsEveryTable()
 {
     dropAllSecondaryIndexes();
     Db::exec("CREATE INDEX regi_varos ON ugyfel (Cim_varos)");  // one the layout does not name
@@ -274,10 +275,10 @@ void TestKarbantartas::everyIndexMissingRebuildsAllThirteen()
     for (int i = 0; i < order.size(); ++i)
         expected << QStringLiteral("%1 Index készítés: %2").arg(i + 2).arg(order[i]);
     QCOMPARE(m_naplo.lines, expected << "idle");
-    QCOMPARE(m_naplo.maximum, 14);
-    QCOMPARE(m_naplo.atEnd, 14);
+    QCOMPARE(m_naplo.maximum, 15);
+    QCOMPARE(m_naplo.atEnd, 15);
 
-    QCOMPARE(order.size(), 13);
+    QCOMPARE(order.size(), 14);
     for (const Schema::Table &t : Schema::tables()) {
         QStringList layout;
         for (const Schema::Index &ix : t.indexes)
@@ -311,8 +312,9 @@ void TestKarbantartas::missingTableIsReportedAndTheRunGoesOn()
                                                    QStringLiteral("12 Index készítés: fiztip"),
                                                    QStringLiteral("13 Index készítés: felhasznalo"),
                                                    QStringLiteral("14 Index készítés: ugyfel_fiz")}));
-    for (const char *t : {"fiztip", "felhasznalo", "ugyfel_fiz"})
+    for (const char *t : {"fiztip", "felhasznalo"})
         QVERIFY2(secondaryIndexes(t).isEmpty(), t);
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"), QStringList{"idx_ugyfel_fiz_ugyfel"});
 }
 
 void TestKarbantartas::ordersComeThroughTheRebuiltIndexes()
@@ -429,8 +431,8 @@ void TestKarbantartas::oldestLayoutGetsEveryTableAndField()
     QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
     QCOMPARE(m_naplo.lines,
              (QStringList{QStringLiteral("1 Táblák létrehozása"), QStringLiteral("6 Mezők ellenőrzése, létrehozása"), "idle"}));
-    QCOMPARE(m_naplo.maximum, 20);
-    QCOMPARE(m_naplo.atEnd, 20);
+    QCOMPARE(m_naplo.maximum, 21);
+    QCOMPARE(m_naplo.atEnd, 21);
 
     // Added fields come after the older ones, so the sets are compared.
     for (const Schema::Table &t : Schema::tables()) {
@@ -525,7 +527,7 @@ void TestKarbantartas::secondRunChangesNothing()
     QCOMPARE(MessageBoxHook::shown()[1].caption, QStringLiteral("Üzenet"));
     QCOMPARE(MessageBoxHook::shown()[1].text, QStringLiteral("Verzióváltás kész"));
     QCOMPARE(archived().size(), 1);  // the first run's copy only
-    QCOMPARE(m_naplo.atEnd, 20);
+    QCOMPARE(m_naplo.atEnd, 21);
 }
 
 void TestKarbantartas::laterAdditionsToTheLayoutAreMade_data()
@@ -549,7 +551,7 @@ void TestKarbantartas::laterAdditionsToTheLayoutAreMade()
     run(Verziovaltas);
 
     QVERIFY(fieldsOf(table).contains(field));
-    QCOMPARE(m_naplo.atEnd, 20);
+    QCOMPARE(m_naplo.atEnd, 21);
     QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
 }
 
@@ -646,6 +648,46 @@ void TestKarbantartas::returnsRegisterMadeForAnOlderFolder()
     Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva) VALUES (1, 2026, '2027-02-01')");
     QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev) VALUES (1, 2026)"));
     QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("UPDATE fognaplo_leadas SET sorszam = ?", {QString(31, u'x')}));
+}
+
+// A folder from before the fee status: its types named as the membership fee
+// count as the fee, the reminders' table and the indexes of both are made, the
+// settings get the letter's default text; a copy is taken first.
+void TestKarbantartas::feeTypesAndRemindersComeWithTheUpgrade()
+{
+    const QList<std::pair<QVariant, QString>> tipusok{
+        {QStringLiteral("Tagdíj"), "I"},          {QStringLiteral("tagdíj ifjúsági"), "I"},
+        {QStringLiteral("TAGDÍJ 2026"), "I"},     {QStringLiteral("Tagdij"), "N"},
+        {QStringLiteral("Pártoló tagdíj"), "N"},  {QStringLiteral("Horgászjegy"), "N"},
+        {QStringLiteral("Tagdí"), "N"},           {QVariant(), "N"}};
+    for (const auto &t : tipusok)
+        Db::exec("INSERT INTO fiztip (fiztip_nev, ido) VALUES (?, 365)", {t.first});
+    Db::exec("DROP TABLE felszolitas");
+    Db::exec("DROP INDEX idx_ugyfel_fiz_ugyfel");
+    for (const char *f : {"fiztip.tagdij", "beallit.felsz_szoveg", "beallit.tagdij_osszeg", "beallit.tagdij_hatarido"}) {
+        const QStringList tf = QString(f).split('.');
+        Db::exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tf[0], tf[1]));
+    }
+    run(Verziovaltas);
+
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    QStringList expected;
+    for (const auto &t : tipusok)
+        expected << t.second;
+    QCOMPARE(column("SELECT tagdij FROM fiztip ORDER BY fiztip"), expected);
+    QCOMPARE(fieldsOf("felszolitas"), (QStringList{"felszolitas", "ugyfel", "ev", "datum", "mod"}));
+    QCOMPARE(secondaryIndexes("felszolitas"), QStringList{"idx_felszolitas_ugyfel_ev"});
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"), QStringList{"idx_ugyfel_fiz_ugyfel"});
+    QCOMPARE(Db::scalar("SELECT felsz_szoveg FROM beallit").toString(), QString::fromUtf8(Schema::FelszolitasAlapszoveg));
+    QCOMPARE(Db::scalar("SELECT tagdij_hatarido FROM beallit").toString(), QStringLiteral("március 31."));
+    // The new fields and tables keep the layout's rules.
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("UPDATE fiztip SET tagdij = 'IGEN'"));
+    QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("INSERT INTO felszolitas (ugyfel, ev, datum) VALUES (1, 2026, 'tegnap')"));
+
+    // A second run finds nothing to do and takes no copy.
+    m_naplo = Naplo();
+    run(Verziovaltas);
+    QCOMPARE(archived().size(), 1);
 }
 
 QTEST_MAIN(TestKarbantartas)

@@ -417,6 +417,8 @@ void TestParadox::oldestLayoutGetsTheLaterTablesAndFields()
              (QStringList{"Kiss Éva NN-", "Nagy Imre NN-"}));
     QCOMPARE(sor("SELECT Tipus_nev, szin FROM tipus"), (QVariantList{"Felnőtt", -1}));
     QCOMPARE(sor("SELECT fiztip_nev, osszeg, eves FROM fiztip"), (QVariantList{"Tagdíj", 8000, "N"}));
+    QCOMPARE(sor("SELECT tagdij FROM fiztip"), QVariantList{"I"});  // named as the membership fee
+    QCOMPARE(Db::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_felszolitas_ugyfel_ev'").toInt(), 1);
     QCOMPARE(sor("SELECT count(*), vanbelep, m1, m2, m3, m4, m5, m6 FROM beallit"),
              (QVariantList{1, "I", "anyja neve", "MOHOSZ lap", "csónakkikötő", "fog.napló", "törv.képv.", "horgászhely"}));
     for (const char *t : {"fognaplo", "napifogas", "halfaj", "ugyf_megj", "ugyfel_fiz", "megj", "felhasznalo"})

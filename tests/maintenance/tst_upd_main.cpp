@@ -149,7 +149,7 @@ void TestUpdMain::instructionsAndIdleState()
     auto *bar = w.findChild<QProgressBar *>("ProgressBar1");
     QCOMPARE(bar->minimum(), 1);
     QCOMPARE(bar->value(), 1);
-    QCOMPARE(bar->maximum(), 14);
+    QCOMPARE(bar->maximum(), 15);
 }
 
 void TestUpdMain::pathFromTheSettingsFile_data()

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QDateEdit>
@@ -89,6 +90,7 @@ private slots:
     void commands();
     void menus();
     void feeRecordedAndPrintedFromTheList();
+    void feeLineOfTheDetailPanel();
     void paymentPrintsAskThePeriod_data();
     void paymentPrintsAskThePeriod();
     void catchCommands_data();
@@ -637,6 +639,9 @@ void TestMain::commands_data()
     QTest::newRow("aTipus") << "aTipus"
                             << "Tagság típusok"
                             << "Típusok" << QKeySequence();
+    QTest::newRow("aTagdijhatralek") << "aTagdijhatralek"
+                                     << "Tagdíjhátralék"
+                                     << "Tagdíjhátralékosok" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H);
 }
 
 void TestMain::commands()
@@ -665,6 +670,19 @@ void TestMain::menus()
     for (QAction *a : m_main->menuBar()->actions()[5]->menu()->actions())
         items << (a->isSeparator() ? QString("-") : a->objectName());
     QCOMPARE(items, QStringList({"aFelhaszn", "aSQL", "-", "aArchival", "-", "aBeallit"}));
+    items.clear();
+    for (QAction *a : m_main->menuBar()->actions()[3]->menu()->actions())
+        items << (a->isSeparator() ? QString("-") : a->objectName());
+    QCOMPARE(items.mid(0, 3), QStringList({"aTagsagidij", "aTagdijhatralek", "-"}));
+    QVERIFY(m_main->findChild<QMenu *>("pmGrid")->actions().contains(m_main->parancs("aTagdijhatralek")));
+    // Ctrl+Shift+H opens the arrears window.
+    QString opened;
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier); },
+                       [&](QDialog *d) {
+                           opened = d->windowTitle();
+                           d->reject();
+                       }));
+    QCOMPARE(opened, QStringLiteral("Tagdíjhátralékosok"));
     // The status bar shows the hint of what the mouse is over.
     QStatusTipEvent tip(QStringLiteral("Részletes keresés"));
     QApplication::sendEvent(m_main.get(), &tip);
@@ -673,6 +691,31 @@ void TestMain::menus()
 
 // The secretary's typical request: F4 on a member, Ins, the fee chosen, OK;
 // then Ctrl+P in the payments window prints that member's payments of the last month.
+// The fee line under "tagság dat.": unpaid in red for an active member, paid
+// with its expiry once the payments window recorded the fee, nothing for an
+// inactive member.
+void TestMain::feeLineOfTheDetailPanel()
+{
+    const int ev = QDate::currentDate().year();
+    Db::exec("INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves, tagdij) VALUES (1, 'Tagdíj', 365, 12000, 'I', 'I')");
+    auto *sor = m_main->findChild<QLabel *>("lbl_tagdij");
+    QVERIFY(sor);
+    QVERIFY(m_main->UgyfelPozicional(4));
+    QCOMPARE(sor->text(), QStringLiteral("nincs rendezve (%1)").arg(ev));
+    QCOMPARE(sor->styleSheet(), QStringLiteral("color: red;"));
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_F4); },
+                       [&](QDialog *d) {
+                           Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat) VALUES (4, 1, ?, ?)",
+                                    {QDate(ev, 1, 10), QDate(ev + 1, 1, 31)});
+                           d->reject();
+                       }));
+    QCOMPARE(sor->text(), QStringLiteral("rendezve %1.01.31-ig").arg(ev + 1));
+    QVERIFY(m_main->UgyfelPozicional(3));  // Tóth Ede, inactive
+    QCOMPARE(sor->text(), QString());
+    QVERIFY(m_main->UgyfelPozicional(1));
+    QCOMPARE(sor->text(), QStringLiteral("nincs rendezve (%1)").arg(ev));
+}
+
 void TestMain::feeRecordedAndPrintedFromTheList()
 {
     const QDate ma = QDate::currentDate();

@@ -6,6 +6,8 @@
 #include "platform/report/ReportOutput.h"
 #include "tests/support/TestSupport.h"
 
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -39,6 +41,10 @@ private slots:
     void sheetUsesTheShrunkFields();
     void filterAndPages();
     void shortLabelsKeepTheirTextInside();
+    void sheetStartsAtTheFirstFreeLabel_data();
+    void sheetStartsAtTheFirstFreeLabel();
+    void startPositionIsAsked();
+    void onlyTheMembersGiven();
 };
 
 void TestCimke::geometry_data()
@@ -306,4 +312,84 @@ void TestCimke::shortLabelsKeepTheirTextInside()
 }
 
 QTEST_MAIN(TestCimke)
+// A sheet used in part: the labels before the first free one stay empty,
+// the rest fill across and down from it, and on over the next sheet.
+void TestCimke::sheetStartsAtTheFirstFreeLabel_data()
+{
+    QTest::addColumn<int>("kihagy");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("first label") << 0 << 1;
+    QTest::newRow("row 3, column 2") << 7 << 1;
+    QTest::newRow("last label of the sheet") << 14 << 2;
+}
+
+void TestCimke::sheetStartsAtTheFirstFreeLabel()
+{
+    QFETCH(int, kihagy);
+    QFETCH(int, pages);
+    // 3 columns, 5 rows of 55 mm: 15 labels a sheet.
+    for (int i = 1; i <= 4; ++i)
+        tag(i, QStringLiteral("Tag %1").arg(i), "I", 1, "1000", "Város", "Utca");
+    CapturedReports out;
+    CimkeNyomtat({}, 3, 10.0, 8.0, 55.0, nullptr, kihagy);
+    const ReportDocument &doc = out.docs.at(0);
+    QCOMPARE(doc.pageCount(), pages);
+    const double colWidth = (210 - 16) / 3.0;
+    for (int i = 0; i < 4; ++i) {
+        const int cell = (kihagy + i) % 15, page = (kihagy + i) / 15;
+        const ReportText *t = doc.pages[size_t(page)].find(QStringLiteral("Tag %1").arg(i + 1));
+        QVERIFY2(t, qPrintable(QString::number(i)));
+        QVERIFY(qAbs(t->rect.left() - (8 + (cell % 3) * colWidth + 2.646)) < 0.01);
+        QVERIFY(qAbs(t->rect.top() - (10 + (cell / 3) * 55.0 + 2.646)) < 0.01);
+    }
+    // Nothing printed before the first free label.
+    for (const ReportText &t : doc.pages[0].texts) {
+        const int cell = int((t.rect.top() - 10) / 55.0) * 3 + int((t.rect.left() - 8) / colWidth);
+        QVERIFY2(cell >= kihagy, qPrintable(t.text));
+    }
+}
+
+// The start position is asked before the sheet: rows and columns of the
+// layout, the first label offered; Mégsem prints nothing.
+void TestCimke::startPositionIsAsked()
+{
+    QCOMPARE(CimkeSorok(10.0, 55.0), 5);
+    QCOMPARE(CimkeSorok(10.0, 38.1), 7);
+    QCOMPARE(CimkeSorok(0.0, 29.7), 10);
+    int kihagy = -1;
+    QStringList offered;
+    bool ok = false;
+    QVERIFY(driveModal([&] { ok = CimkeKezdetBeker(3, 7, kihagy, nullptr); },
+                       [&](QDialog *d) {
+                           auto *sor = d->findChild<QSpinBox *>("edtSor");
+                           auto *oszlop = d->findChild<QSpinBox *>("edtOszlop");
+                           offered << QStringLiteral("%1..%2:%3").arg(sor->minimum()).arg(sor->maximum()).arg(sor->value())
+                                   << QStringLiteral("%1..%2:%3").arg(oszlop->minimum()).arg(oszlop->maximum()).arg(oszlop->value());
+                           sor->setValue(3);
+                           oszlop->setValue(2);
+                           d->findChild<QPushButton *>("btnOK")->click();
+                       }));
+    QVERIFY(ok);
+    QCOMPARE(offered, (QStringList{"1..7:1", "1..3:1"}));
+    QCOMPARE(kihagy, 7);
+    kihagy = -1;
+    QVERIFY(driveModal([&] { ok = CimkeKezdetBeker(3, 7, kihagy, nullptr); },
+                       [&](QDialog *d) { d->findChild<QPushButton *>("btnMegsem")->click(); }));
+    QVERIFY(!ok);
+    QCOMPARE(kihagy, -1);
+}
+
+void TestCimke::onlyTheMembersGiven()
+{
+    for (int i = 1; i <= 5; ++i)
+        tag(i, QStringLiteral("Tag %1").arg(i), "I", 1, "1000", "Város", "Utca");
+    CapturedReports out;
+    CimkeNyomtat({}, 3, 10.0, 8.0, 55.0, nullptr, 0, {4, 2});
+    QStringList names;
+    for (const ReportText &t : out.docs.at(0).pages[0].texts)
+        if (t.text.startsWith("Tag "))
+            names << t.text;
+    QCOMPARE(names, (QStringList{"Tag 2", "Tag 4"}));
+}
+
 #include "tst_cimke.moc"

@@ -9,6 +9,7 @@
 #include "output/rptBoritek.h"
 #include "output/rptCimke.h"
 #include "output/rptUgyfel.h"
+#include "payments/rptFelszolitas.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/support/TestSupport.h"
@@ -70,6 +71,17 @@ class TestPrinting : public QObject {
     // The one job the queue printed since the last call, waited for.
     Job printedJob()
     {
+        const QString file = printedFile();
+        if (file.isEmpty())
+            return {};
+        const Job job = readJob(file);
+        QFile::remove(file);
+        return job;
+    }
+
+    // The file of that job; empty when there was none or more than one.
+    QString printedFile()
+    {
         QElapsedTimer t;
         t.start();
         QStringList jobs;
@@ -83,10 +95,7 @@ class TestPrinting : public QObject {
             qWarning("expected one printed job, found %d", int(jobs.size()));
             return {};
         }
-        const QString file = m_out + "/" + jobs.first();
-        const Job job = readJob(file);
-        QFile::remove(file);
-        return job;
+        return m_out + "/" + jobs.first();
     }
 
 private slots:
@@ -217,6 +226,37 @@ private slots:
         QVERIFY(!job.text.contains(QString("Őri Zsófia")));
         QVERIFY(job.text.contains(QRegularExpression("késve leadva\\s+1")));
         QVERIFY(job.text.contains(QRegularExpression("hiányzik\\s+1")));
+    }
+
+    // Three reminder letters: three A4 pages, each with its member's name and
+    // address inside the envelope window (20 mm from the left, 45 mm from the
+    // top, 90 x 45 mm), and three reminders stored.
+    void reminderLettersInTheEnvelopeWindow()
+    {
+        KimenetHook::expect(1);  // "Nyomtatás"
+        FelszolitasLevel({1, 2, 3}, 2026);
+        KimenetHook::clear();
+        const QString file = printedFile();
+        const Job job = readJob(file);
+        QCOMPARE(job.pages, 3);
+        QVERIFY(qAbs(job.sizeMm.width() - 210) < 1 && qAbs(job.sizeMm.height() - 297) < 1);
+        const double pt = 72 / 25.4;
+        const QStringList window{"-x", QString::number(int(20 * pt)), "-y", QString::number(int(45 * pt)),
+                                 "-W", QString::number(int(90 * pt)), "-H", QString::number(int(45 * pt))};
+        const QStringList cimek[] = {{"Kovács Áron", "Szeged", "Tisza Lajos körút 2.", "6722"},
+                                     {"Őri Zsófia", "Budapest", "Fő utca 1.", "1011"},
+                                     {"Szűcs Ödön", "Pécs", "Király utca 5.", "7621"}};
+        for (int page = 1; page <= 3; ++page) {
+            const QString inWindow = run("pdftotext", QStringList{"-f", QString::number(page), "-l", QString::number(page)}
+                                                           + window + QStringList{file, "-"});
+            for (const QString &text : cimek[page - 1])
+                QVERIFY2(inWindow.contains(text), qPrintable(QStringLiteral("%1: %2 in %3").arg(page).arg(text, inWindow)));
+            QVERIFY(!inWindow.contains(QStringLiteral("Tárgy")));
+        }
+        QVERIFY(job.text.contains(QStringLiteral("Tárgy: tagdíjfizetési felszólítás")));
+        QFile::remove(file);
+        QCOMPARE(storedRows("SELECT ugyfel, ev, mod FROM felszolitas ORDER BY ugyfel"),
+                 (QStringList{"1|2026|levél", "2|2026|levél", "3|2026|levél"}));
     }
 
     void unknownPrinterIsRefused()

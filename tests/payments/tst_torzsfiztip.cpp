@@ -99,9 +99,9 @@ private slots:
         m_folder = std::make_unique<TestDataFolder>();
         Beall() = TBeall();
         MessageBoxHook::arm();
-        Db::exec("INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves) VALUES (1, 'Tagdíj', 365, "
-                 "12000, 'I'),"
-                 "(2, 'Területi jegy', 30, 3500, 'N'), (3, 'Napijegy', NULL, NULL, NULL)");
+        Db::exec("INSERT INTO fiztip (fiztip, fiztip_nev, ido, osszeg, eves, tagdij) VALUES (1, 'Tagdíj', 365, "
+                 "12000, 'I', 'I'),"
+                 "(2, 'Területi jegy', 30, 3500, 'N', 'N'), (3, 'Napijegy', NULL, NULL, NULL, NULL)");
     }
     void cleanup()
     {
@@ -128,8 +128,9 @@ private slots:
             titles << w.model()->headerData(c, Qt::Horizontal).toString();
             texts << w.model()->index(0, c).data().toString();
         }
-        QCOMPARE(titles, QStringList({"jogcím", "időtartam", "összeg"}));
-        QCOMPARE(texts, QStringList({"Tagdíj", "365", "12 000"}));
+        QCOMPARE(titles, QStringList({"jogcím", "időtartam", "összeg", "tagdíj"}));
+        QCOMPARE(texts, QStringList({"Tagdíj", "365", "12 000", "Igen"}));
+        QCOMPARE(w.model()->index(1, 3).data().toString(), QStringLiteral("Nem"));
         QCOMPARE(w.model()->index(2, 2).data().toString(), QString()); // an empty amount stays empty
         QVERIFY(w.model()->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
     }
@@ -150,9 +151,10 @@ private slots:
         QTRY_COMPARE(w.width(), width);
         const int free = w.grid()->width() - 44;
         QVERIFY(free > 300);
-        QCOMPARE(w.grid()->columnWidth(0), qRound(free * 0.6));
+        QCOMPARE(w.grid()->columnWidth(0), qRound(free * 0.45));
         QCOMPARE(w.grid()->columnWidth(1), qRound(free * 0.2));
         QCOMPARE(w.grid()->columnWidth(2), qRound(free * 0.2));
+        QCOMPARE(w.grid()->columnWidth(3), qRound(free * 0.15));
     }
 
     void statusAndSortColumn()
@@ -290,7 +292,8 @@ private slots:
                            focusOnName = QApplication::focusWidget() == nev;
                            shown << nev->text() << d->findChild<QLineEdit *>("DBEdit2")->text()
                                  << d->findChild<QLineEdit *>("DBEdit3")->text()
-                                 << (d->findChild<QCheckBox *>("DBCheckBox1")->isChecked() ? "I" : "N");
+                                 << (d->findChild<QCheckBox *>("DBCheckBox1")->isChecked() ? "I" : "N")
+                                 << (d->findChild<QCheckBox *>("DBCheckBox2")->isChecked() ? "I" : "N");
                            typeText(nev, QStringLiteral("Horgászjegy"));
                            QTest::mouseClick(d->findChild<QPushButton *>("btnOK"), Qt::LeftButton);
                        });
@@ -299,13 +302,14 @@ private slots:
             QTest::keyClick(w->grid(), Qt::Key_Return);
         });
         QVERIFY(focusOnName);
-        QCOMPARE(shown, QStringList({"", "365", "", "N"}));
+        QCOMPARE(shown, QStringList({"", "365", "", "N", "N"}));
         QCOMPARE(sorokSzama(), 4);
         QCOMPARE(v.result, Db::scalar("SELECT MAX(fiztip) FROM fiztip").toInt());
         QCOMPARE(v.result, 4);
         QCOMPARE(v.ido, 365);
         QCOMPARE(v.osszeg, 0);
         QCOMPARE(v.eves, false);
+        QCOMPARE(Db::scalar("SELECT tagdij FROM fiztip WHERE fiztip = 4").toString(), QStringLiteral("N"));
         Db::Statement st("SELECT fiztip_nev, ido, osszeg, eves FROM fiztip WHERE fiztip = 4");
         QVERIFY(st.step());
         QCOMPARE(st.column(0).toString(), QStringLiteral("Horgászjegy"));
@@ -332,7 +336,9 @@ private slots:
                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
                            typeText(QApplication::focusWidget(), "4000");
                            press(Qt::Key_Return);
-                           // Space ticks the annual box.
+                           // Space ticks the annual box, and the fee box.
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                           press(Qt::Key_Return);
                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
                            press(Qt::Key_Return);
                            QCOMPARE(d->findChild<QLineEdit *>("DBEdit2")->text(), QStringLiteral("45"));
@@ -343,12 +349,13 @@ private slots:
             QCOMPARE(w->model()->index(1, 2).data().toString(), QStringLiteral("4 000"));
             QTest::keyClick(w->grid(), Qt::Key_Return);
         });
-        QCOMPARE(order, QStringList({"DBEdit1", "DBEdit2", "DBEdit3", "DBCheckBox1", "btnOK"}));
+        QCOMPARE(order, QStringList({"DBEdit1", "DBEdit2", "DBEdit3", "DBCheckBox1", "DBCheckBox2", "btnOK"}));
         QCOMPARE(v.result, 2);
         QCOMPARE(v.ido, 45);
         QCOMPARE(v.osszeg, 4000);
         QCOMPARE(v.eves, true);
         QCOMPARE(Db::scalar("SELECT eves FROM fiztip WHERE fiztip = 2").toString(), QStringLiteral("I"));
+        QCOMPARE(Db::scalar("SELECT tagdij FROM fiztip WHERE fiztip = 2").toString(), QStringLiteral("I"));
         QCOMPARE(sorokSzama(), 3);
     }
 
