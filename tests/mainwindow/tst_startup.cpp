@@ -66,6 +66,7 @@ private slots:
     void dataFolderFromTheSettings();
     void installedFirstStart_data();
     void installedFirstStart();
+    void installedFirstStartUnwritableEnds();
     void unwritableDataFolderEnds_data();
     void unwritableDataFolderEnds();
     void ownerMissingGivesEmptyBrackets();
@@ -284,6 +285,34 @@ void TestStartup::installedFirstStart()
             QVERIFY(!QFileInfo::exists(data));
         }
     }
+    QVERIFY(!Db::isOpen());
+}
+
+// A data root that cannot be written: the start ends with the reason and
+// leaves no database behind.
+void TestStartup::installedFirstStartUnwritableEnds()
+{
+    const QString root = m_folder->root();
+    const QString share = root + "/home/.local/share";
+    QVERIFY(QDir().mkpath(root + "/usr/bin") && QDir().mkpath(share));
+    folders() = Folders::fix(root + "/usr/bin", share, QRect(0, 0, 1280, 1024));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(share, readOnly));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(share, readOnly | QFileDevice::WriteOwner); });
+    {
+        const WithoutWriteOverride user;  // as a user, not as root, who may write anywhere
+        if (!user.reason().isEmpty())
+            QSKIP(qPrintable(user.reason()));
+        Tfrm_Main w;
+        QVERIFY(!w.Inditas());
+    }
+    const QString data = folders().defaultDataFolder();
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
+    QVERIFY2(MessageBoxHook::shown()[0].text.startsWith("Az adatmappa nem hozható létre: " +
+                                                         QDir::toNativeSeparators(data) + "\r\n"),
+             qPrintable(MessageBoxHook::shown()[0].text));
+    QVERIFY(!QFileInfo::exists(Db::databaseFile(data)));
     QVERIFY(!Db::isOpen());
 }
 
