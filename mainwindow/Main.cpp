@@ -4,11 +4,13 @@
 #include "admin/Login.h"
 #include "admin/TorzsMe.h"
 #include "foundation/Beall.h"
+#include "foundation/Error.h"
 #include "foundation/Folders.h"
 #include "foundation/Formats.h"
 #include "foundation/Seged.h"
 #include "members/Szerkeszt.h"
 #include "payments/Tagdij.h"
+#include "platform/db/DataFolder.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/EditDialog.h"
@@ -409,7 +411,10 @@ bool Tfrm_Main::Inditas()
     m_tipusSzuro = -1;
     BeallitasOlvas(Beall(), f);
     const TBeall &b = Beall();
-    if (!QFileInfo(b.Adatmappa).isDir()) {
+    if (elsoIndulas(f, b)) {
+        if (!ujAdatmappa(b.Adatmappa))
+            return false;
+    } else if (!QFileInfo(b.Adatmappa).isDir()) {
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
         return false;
     }
@@ -430,6 +435,35 @@ bool Tfrm_Main::Inditas()
         Db::close();
         return false;
     }
+}
+
+bool Tfrm_Main::elsoIndulas(const Folders &f, const TBeall &b)
+{
+    // Only an installed program (its data in the user's application-data
+    // folder) with no other folder set: an unreachable folder that was set
+    // must never be replaced by a new, empty one.
+    return f.dataRoot != f.program && b.Utvonal == f.defaultDataFolder() &&
+           !QFileInfo::exists(Db::databaseFile(b.Adatmappa));
+}
+
+bool Tfrm_Main::ujAdatmappa(const QString &folder)
+{
+    try {
+        DataFolder::create(folder);
+        Db::close();
+    } catch (const VornError &e) {
+        HibaUzenet(QStringLiteral("Az adatmappa nem hozható létre: %1\r\n%2")
+                       .arg(QDir::toNativeSeparators(folder), e.message()),
+                   this);
+        return false;
+    }
+    InfoUzenet(QStringLiteral("Új adatmappa készült: %1\r\n"
+                              "Belépés: %2 felhasználó, jelszó: %3.\r\n"
+                              "Közös (hálózati) adatmappát a Beállításokban lehet választani.")
+                   .arg(QDir::toNativeSeparators(folder), QLatin1String(DataFolder::DefaultUser),
+                        QLatin1String(DataFolder::DefaultPassword)),
+               this);
+    return true;
 }
 
 bool Tfrm_Main::megnyit()

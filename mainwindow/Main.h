@@ -7,6 +7,8 @@
 #include <QRect>
 
 class DataSet;
+struct Folders;
+struct TBeall;
 class GridModel;
 class GridView;
 class QAction;
@@ -73,6 +75,10 @@ private:
     QWidget *buildDetail();
     void showPosition();
     QString beallitOlvas();
+    // The first start of an installed program: its default data folder holds
+    // no database yet, so a new one is made there and the user told where.
+    static bool elsoIndulas(const Folders &f, const TBeall &b);
+    bool ujAdatmappa(const QString &folder);
     bool megnyit();  // the start-up from opening the database on; throws
     void soronAll();  // after every move: status, photo and fee line
     void tagdijSor();  // the fee status of the current member in the detail panel

@@ -26,6 +26,7 @@ PACKAGES=(
   xvfb xauth
   poppler-utils imagemagick python3-xlrd unzip xdg-utils
   cups-daemon cups-client
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -64,6 +64,9 @@ private slots:
     void noLoginUnlessAsked();
     void dataFolderFromTheSettings_data();
     void dataFolderFromTheSettings();
+    void installedFirstStart_data();
+    void installedFirstStart();
+    void installedFirstStartUnwritableEnds();
     void unwritableDataFolderEnds_data();
     void unwritableDataFolderEnds();
     void ownerMissingGivesEmptyBrackets();
@@ -221,6 +224,96 @@ void TestStartup::dataFolderFromTheSettings()
     // The folder set stays for the next start, also after a normal close.
     QCOMPARE(IniFile(folders().settingsFile).value("Alapertek", "Utvonal"), set);
     QCOMPARE(IniFile(folders().settingsFile).intValue("frm_Beallit", "Left", 0), 7);
+}
+
+// A program without Vorn.ini beside it keeps its data in the user's
+// application-data folder; its first start there makes the data folder and
+// says where. A folder that was set elsewhere is never replaced by a new one,
+// nor is a self-contained installation's missing folder.
+void TestStartup::installedFirstStart_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("utvonal");  // in the settings file of the data root; empty: no file
+    QTest::addColumn<bool>("made");
+    QTest::newRow("installed, first start: made") << true << QString() << true;
+    QTest::newRow("installed, the default folder set: made") << true << "<default>" << true;
+    QTest::newRow("installed, a share set and unreachable: refused") << true << "<root>/megosztas" << false;
+    QTest::newRow("self-contained, its data folder missing: refused") << false << QString() << false;
+}
+
+void TestStartup::installedFirstStart()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, utvonal);
+    QFETCH(bool, made);
+    const QString root = m_folder->root();
+    const QString program = root + "/usr/bin";
+    QVERIFY(QDir().mkpath(program));
+    if (!installed) {
+        QFile ini(program + "/Vorn.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+    }
+    folders() = Folders::fix(program, root + "/home/.local/share", QRect(0, 0, 1280, 1024));
+    const QString data = folders().defaultDataFolder();
+    QCOMPARE(data, installed ? root + "/home/.local/share/Vorn/Data" : program + "/Data");
+    if (!utvonal.isEmpty()) {
+        QVERIFY(QDir().mkpath(folders().dataRoot));
+        utvonal.replace("<default>", data).replace("<root>", root);
+        writeIni("[Alapertek]\nUtvonal=" + utvonal + "\n");
+    }
+    {
+        Tfrm_Main w;
+        bool started = false;
+        const int logins = driveModals([&] { started = w.Inditas(); }, answerLogin(true));
+        QCOMPARE(started, made);
+        QCOMPARE(logins, made ? 1 : 0);
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        if (made) {
+            QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Üzenet"));
+            QCOMPARE(MessageBoxHook::shown()[0].text,
+                     "Új adatmappa készült: " + QDir::toNativeSeparators(data) +
+                         "\r\nBelépés: rendszergazda felhasználó, jelszó: vorn.\r\n"
+                         "Közös (hálózati) adatmappát a Beállításokban lehet választani.");
+            QCOMPARE(Beall().Adatmappa, data);
+            QVERIFY(Db::scalar("SELECT count(*) FROM irsz").toInt() > 3000);
+            w.show();
+            w.close();
+            // Closing writes the settings into the data root, with the folder used.
+            QCOMPARE(IniFile(folders().settingsFile).value("Alapertek", "Utvonal"), data);
+        } else {
+            QCOMPARE(MessageBoxHook::shown()[0].text, QString("Nem létező adatbázis mappa."));
+            QVERIFY(!QFileInfo::exists(data));
+        }
+    }
+    QVERIFY(!Db::isOpen());
+}
+
+// A data root that cannot be written: the start ends with the reason and
+// leaves no database behind.
+void TestStartup::installedFirstStartUnwritableEnds()
+{
+    const QString root = m_folder->root();
+    const QString share = root + "/home/.local/share";
+    QVERIFY(QDir().mkpath(root + "/usr/bin") && QDir().mkpath(share));
+    folders() = Folders::fix(root + "/usr/bin", share, QRect(0, 0, 1280, 1024));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(share, readOnly));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(share, readOnly | QFileDevice::WriteOwner); });
+    {
+        const WithoutWriteOverride user;  // as a user, not as root, who may write anywhere
+        if (!user.reason().isEmpty())
+            QSKIP(qPrintable(user.reason()));
+        Tfrm_Main w;
+        QVERIFY(!w.Inditas());
+    }
+    const QString data = folders().defaultDataFolder();
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
+    QVERIFY2(MessageBoxHook::shown()[0].text.startsWith("Az adatmappa nem hozható létre: " +
+                                                         QDir::toNativeSeparators(data) + "\r\n"),
+             qPrintable(MessageBoxHook::shown()[0].text));
+    QVERIFY(!QFileInfo::exists(Db::databaseFile(data)));
+    QVERIFY(!Db::isOpen());
 }
 
 // Folders that can be read but not written: the start-up says so and opens
