@@ -67,7 +67,21 @@ void previewDocument(const ReportDocument &doc, QWidget *owner)
 
 void previewReport(const ReportDefinition &def, QWidget *owner)
 {
-    previewDocument(layoutReport(def), owner);
+    if (hook()) {
+        hook()(layoutReport(def), ReportOutputMode::Preview);
+        return;
+    }
+    // The preview opens once the first page is laid out (it is final when the
+    // second has begun); the rest is laid out while it is shown.
+    const int rowsPerStep = 100;
+    ReportLayouter layouter(def);
+    while (layouter.document().pageCount() < 2 && layouter.step(rowsPerStep))
+        ;
+    std::function<bool()> layOutMore;
+    if (!layouter.finished())
+        layOutMore = [&layouter] { return layouter.step(rowsPerStep); };
+    ReportPreview dlg(layouter.document(), owner, layOutMore);
+    dlg.exec();
 }
 
 void printDocument(const ReportDocument &doc, const QString &printerName)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
@@ -31,7 +32,7 @@ const double ZoomStep = 1.25;
 } // namespace
 
 ReportPageView::ReportPageView(const ReportDocument &doc, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_cache(CacheKb)
+    : QAbstractScrollArea(parent), m_doc(doc), m_pages(doc.pageCount()), m_cache(CacheKb)
 {
     setObjectName(QStringLiteral("ReportPageView"));
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -51,7 +52,7 @@ int ReportPageView::columns() const
     case Mode::Overview:
         break;
     }
-    const int n = std::max(1, m_doc.pageCount());
+    const int n = std::max(1, m_pages);
     return std::min(OverviewColumns, int(std::ceil(std::sqrt(double(n)))));
 }
 
@@ -79,9 +80,17 @@ void ReportPageView::setMode(Mode mode)
     relayout();
 }
 
+void ReportPageView::setPageCount(int pages)
+{
+    if (pages == m_pages)
+        return;
+    m_pages = pages;
+    relayout();
+}
+
 void ReportPageView::setCurrentPage(int page)
 {
-    m_current = std::clamp(page, 0, std::max(0, m_doc.pageCount() - 1));
+    m_current = std::clamp(page, 0, std::max(0, m_pages - 1));
     scrollToCurrent();
     emit currentPageChanged(m_current);
 }
@@ -120,7 +129,7 @@ void ReportPageView::relayout()
     // The scroll bars move while their ranges change; the current page stays.
     m_moving = true;
     const QSizeF size = pageSizePx();
-    const int rows = (std::max(1, m_doc.pageCount()) + cols - 1) / cols;
+    const int rows = (std::max(1, m_pages) + cols - 1) / cols;
     const int width = int(std::ceil(cols * size.width() + (cols + 1) * Gap));
     const int height = int(std::ceil(rows * (size.height() + Gap) + Gap));
     horizontalScrollBar()->setRange(0, std::max(0, width - room.width()));
@@ -148,7 +157,7 @@ void ReportPageView::scrollContentsBy(int, int)
     // The row nearest to the top of the window holds the current page.
     const double stride = pageSizePx().height() + Gap;
     const int row = int((verticalScrollBar()->value() + stride / 2) / stride);
-    const int page = std::min(row * columns(), std::max(0, m_doc.pageCount() - 1));
+    const int page = std::min(row * columns(), std::max(0, m_pages - 1));
     if (page != m_current) {
         m_current = page;
         emit currentPageChanged(page);
@@ -183,7 +192,7 @@ void ReportPageView::paintEvent(QPaintEvent *)
     const double stride = size.height() + Gap;
     const int firstRow = std::max(0, int((visible.top() - Gap) / stride));
     const int lastRow = int((visible.bottom() - Gap) / stride);
-    for (int page = firstRow * cols; page < std::min(m_doc.pageCount(), (lastRow + 1) * cols); ++page) {
+    for (int page = firstRow * cols; page < std::min(m_pages, (lastRow + 1) * cols); ++page) {
         const QRectF r = pageRect(page).translated(-offset);
         if (!r.intersects(viewport()->rect()))
             continue;
@@ -194,8 +203,9 @@ void ReportPageView::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- the window
 
-ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner)
-    : QDialog(owner), m_doc(doc), m_view(new ReportPageView(doc, this)), m_pageBox(new QLineEdit(this)),
+ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner, std::function<bool()> layOutMore)
+    : QDialog(owner), m_doc(doc), m_layOutMore(std::move(layOutMore)), m_view(new ReportPageView(doc, this)),
+      m_pageBox(new QLineEdit(this)), m_pageRange(new QIntValidator(1, 1, m_pageBox)),
       m_pageCount(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReportPreview"));
@@ -239,17 +249,15 @@ ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner)
     m_pageBox->setObjectName(QStringLiteral("oldalszam"));
     m_pageBox->setToolTip(QStringLiteral("Oldalszám"));
     m_pageBox->setAlignment(Qt::AlignRight);
-    m_pageBox->setValidator(new QIntValidator(1, std::max(1, doc.pageCount()), m_pageBox));
-    m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QString::number(doc.pageCount())) +
-                             24);
+    m_pageBox->setValidator(m_pageRange);
+    m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     bar->addWidget(m_pageBox);
     m_pageCount->setObjectName(QStringLiteral("oldalakSzama"));
-    m_pageCount->setText(QStringLiteral(" / %1 ").arg(doc.pageCount()));
     bar->addWidget(m_pageCount);
     m_next = add("aKovetkezoOldal", "go-next", QStringLiteral("Következő oldal"),
                  [this] { showPage(m_view->currentPage() + 1); });
     m_last = add("aUtolsoOldal", "go-last", QStringLiteral("Utolsó oldal"),
-                 [this] { showPage(m_doc.pageCount() - 1); });
+                 [this] { showPage(m_view->pageCount() - 1); });
     m_first->setShortcut(Qt::CTRL | Qt::Key_Home);
     m_last->setShortcut(Qt::CTRL | Qt::Key_End);
     bar->addSeparator();
@@ -291,20 +299,16 @@ ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner)
 
     connect(m_pageBox, &QLineEdit::editingFinished, this,
             guarded(this, [this] { showPage(m_pageBox->text().toInt() - 1); }));
-    auto pageChanged = [this](int page) {
-        m_pageBox->setText(QString::number(page + 1));
-        m_first->setEnabled(page > 0);
-        m_previous->setEnabled(page > 0);
-        m_next->setEnabled(page + 1 < m_doc.pageCount());
-        m_last->setEnabled(page + 1 < m_doc.pageCount());
-    };
-    connect(m_view, &ReportPageView::currentPageChanged, this, pageChanged);
+    connect(m_view, &ReportPageView::currentPageChanged, this, &ReportPreview::pageShown);
     connect(m_view, &ReportPageView::zoomChanged, this, [=] {
         zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(m_view->zoom() * 100)));
         fitWidth->setChecked(m_view->fit() == ReportPageView::Fit::Width);
         fitPage->setChecked(m_view->fit() == ReportPageView::Fit::Page);
     });
-    pageChanged(0);
+    connect(&m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutSome);
+    if (m_layOutMore)
+        m_layoutTimer.start(0);
+    pagesChanged();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -325,8 +329,76 @@ void ReportPreview::showPage(int page)
     m_view->setCurrentPage(page);
 }
 
+void ReportPreview::pageShown(int page)
+{
+    const int pages = m_view->pageCount();
+    m_pageBox->setText(QString::number(page + 1));
+    m_first->setEnabled(page > 0);
+    m_previous->setEnabled(page > 0);
+    m_next->setEnabled(page + 1 < pages);
+    m_last->setEnabled(page + 1 < pages);
+}
+
+void ReportPreview::pagesChanged()
+{
+    // While the layout goes on, its last page may still grow.
+    const int pages = m_layOutMore ? m_doc.pageCount() - 1 : m_doc.pageCount();
+    m_view->setPageCount(pages);
+    m_pageCount->setText(m_layOutMore ? QStringLiteral(" / %1… ").arg(pages)
+                                      : QStringLiteral(" / %1 ").arg(pages));
+    m_pageRange->setTop(std::max(1, pages));
+    pageShown(m_view->currentPage());
+}
+
+// Lays out for a moment at a time, so the window stays responsive.
+void ReportPreview::layOutSome()
+{
+    const bool ok = runGuarded(this, [this] {
+        QElapsedTimer t;
+        t.start();
+        bool more = true;
+        while (more && t.elapsed() < 20)
+            more = m_layOutMore();
+        if (!more) {
+            m_layOutMore = nullptr;
+            m_layoutTimer.stop();
+        }
+    });
+    if (!ok) {
+        m_layoutTimer.stop();
+        reject();
+        return;
+    }
+    pagesChanged();
+}
+
+void ReportPreview::finishLayout()
+{
+    if (!m_layOutMore)
+        return;
+    m_layoutTimer.stop();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        while (m_layOutMore())
+            ;
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        throw;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    m_layOutMore = nullptr;
+    pagesChanged();
+}
+
+void ReportPreview::done(int result)
+{
+    m_layoutTimer.stop(); // a closed preview lays out no more
+    QDialog::done(result);
+}
+
 void ReportPreview::print()
 {
+    finishLayout();
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, m_doc);
     QPrintDialog dlg(&printer, this);
@@ -337,6 +409,7 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
+    finishLayout();
     const QString name = SaveFileName(this, QStringLiteral("Mentés PDF állományba"), m_doc.title + ".pdf",
                                       QStringLiteral("PDF állományok (*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (!name.isEmpty())

@@ -9,8 +9,12 @@
 #include <QCache>
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
+
+#include <functional>
 
 class QAction;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 
@@ -34,6 +38,9 @@ public:
     double zoom() const;
     void setZoom(double zoom);
     int columns() const;
+    // The pages shown: those of the document laid out so far.
+    int pageCount() const { return m_pages; }
+    void setPageCount(int pages);
     // How many page images were painted since the view was made: the pages
     // not found in the cache.
     int renderedPages() const { return m_rendered; }
@@ -58,6 +65,7 @@ private:
     Mode m_mode = Mode::OnePage;
     Fit m_fit = Fit::Width;
     double m_scale = 3; // pixels a millimetre
+    int m_pages;
     int m_current = 0;
     bool m_moving = false; // scrolling to m_current, which stays as set
     int m_rendered = 0;
@@ -65,21 +73,34 @@ private:
 };
 
 // The modal preview: page navigation, zoom, page modes, printing through the
-// printer dialog and saving as PDF.
+// printer dialog and saving as PDF. A document still being laid out grows
+// while it is shown: layOutMore adds to it and gives false once it is
+// complete; printing and saving wait for the whole document.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportPreview(const ReportDocument &doc, QWidget *owner = nullptr);
+    explicit ReportPreview(const ReportDocument &doc, QWidget *owner = nullptr,
+                           std::function<bool()> layOutMore = {});
     ReportPageView *view() const { return m_view; }
+    bool laidOut() const { return !m_layOutMore; }
+
+    void done(int result) override;
 
 private:
     void showPage(int page);
+    void pageShown(int page);
+    void layOutSome();
+    void finishLayout();
+    void pagesChanged();
     void print();
     void savePdf();
 
     const ReportDocument &m_doc;
+    std::function<bool()> m_layOutMore; // empty once the document is complete
+    QTimer m_layoutTimer;
     ReportPageView *m_view;
     QLineEdit *m_pageBox;
+    QIntValidator *m_pageRange;
     QLabel *m_pageCount;
     QAction *m_first, *m_previous, *m_next, *m_last;
 };

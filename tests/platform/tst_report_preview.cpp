@@ -23,23 +23,38 @@ namespace {
 
 const int Pages = 500;
 
-ReportDocument longDocument()
+ReportPage numberedPage(int number)
+{
+    ReportPage page;
+    for (int row = 0; row < 40; ++row) {
+        ReportText t;
+        t.rect = QRectF(10, 20 + row * 6, 150, 5);
+        t.text = QStringLiteral("Oldal %1, sor %2: Árvíztűrő Ödön").arg(number).arg(row + 1);
+        t.family = "Arial";
+        page.texts.push_back(t);
+    }
+    page.lines.push_back({QLineF(10, 15, 200, 15)});
+    return page;
+}
+
+ReportDocument longDocument(int pages = Pages)
 {
     ReportDocument doc;
     doc.title = "Hosszú lista";
-    for (int i = 1; i <= Pages; ++i) {
-        ReportPage page;
-        for (int row = 0; row < 40; ++row) {
-            ReportText t;
-            t.rect = QRectF(10, 20 + row * 6, 150, 5);
-            t.text = QStringLiteral("Oldal %1, sor %2: Árvíztűrő Ödön").arg(i).arg(row + 1);
-            t.family = "Arial";
-            page.texts.push_back(t);
-        }
-        page.lines.push_back({QLineF(10, 15, 200, 15)});
-        doc.pages.push_back(std::move(page));
-    }
+    for (int i = 1; i <= pages; ++i)
+        doc.pages.push_back(numberedPage(i));
     return doc;
+}
+
+// A layout still going on: each call adds a page to doc, up to pages.
+std::function<bool()> growing(ReportDocument &doc, int &calls, int pages = Pages)
+{
+    return [&doc, &calls, pages] {
+        ++calls;
+        if (doc.pageCount() < pages)
+            doc.pages.push_back(numberedPage(doc.pageCount() + 1));
+        return doc.pageCount() < pages;
+    };
 }
 
 QString run(const QString &program, const QStringList &args)
@@ -194,6 +209,55 @@ private slots:
         QCOMPARE(pdfPages(file), Pages);
         const QString last = run("pdftotext", {"-f", "500", "-l", "500", file, "-"});
         QVERIFY2(last.contains("Oldal 500, sor 40: Árvíztűrő Ödön"), qPrintable(last.left(200)));
+    }
+
+    // A document still being laid out shows its final pages at once and grows
+    // while shown; the count says "…" until it is complete.
+    void growsWhileShown()
+    {
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        ReportPreview dlg(doc, nullptr, growing(doc, calls));
+        auto *count = dlg.findChild<QLabel *>("oldalakSzama");
+        QCOMPARE(count->text(), QString(" / 1… ")); // the second page may still grow
+        QVERIFY(!dlg.findChild<QAction *>("aUtolsoOldal")->isEnabled());
+        dlg.show();
+        QTRY_VERIFY(dlg.laidOut());
+        QCOMPARE(count->text(), QString(" / 500 "));
+        QCOMPARE(dlg.view()->pageCount(), Pages);
+        trigger(&dlg, "aUtolsoOldal");
+        QCOMPARE(dlg.findChild<QLineEdit *>("oldalszam")->text(), QString("500"));
+        QVERIFY(dlg.view()->renderedPages() <= 4);
+    }
+
+    void closingStopsTheLayout()
+    {
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        ReportPreview dlg(doc, nullptr, growing(doc, calls, 1000000));
+        dlg.show();
+        QTRY_VERIFY(calls > 0);
+        dlg.reject();
+        const int stopped = calls;
+        QTest::qWait(100);
+        QCOMPARE(calls, stopped);
+        QVERIFY(!dlg.laidOut());
+    }
+
+    // Saving as PDF waits for the whole document.
+    void pdfWaitsForTheWholeDocument()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("lista.pdf");
+        FileDialogHook::expect(file);
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        ReportPreview dlg(doc, nullptr, growing(doc, calls));
+        dlg.show();
+        trigger(&dlg, "aPdfMentes");
+        QVERIFY(dlg.laidOut());
+        QCOMPARE(pdfPages(file), Pages);
+        QCOMPARE(dlg.findChild<QLabel *>("oldalakSzama")->text(), QString(" / 500 "));
     }
 };
 
