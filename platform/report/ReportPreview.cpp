@@ -353,11 +353,28 @@ void ReportPreview::pagesChanged()
 // Lays out for a moment at a time, so the window stays responsive.
 void ReportPreview::layOutSome()
 {
-    const bool ok = runGuarded(this, [this] {
+    layOutFor(20);
+}
+
+bool ReportPreview::finishLayout()
+{
+    if (!m_layOutMore)
+        return true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = layOutFor(-1);
+    QGuiApplication::restoreOverrideCursor();
+    return ok;
+}
+
+// A layout that fails shows its error and closes the preview: its pages
+// cannot be completed.
+bool ReportPreview::layOutFor(qint64 ms)
+{
+    const bool ok = runGuarded(this, [this, ms] {
         QElapsedTimer t;
         t.start();
         bool more = true;
-        while (more && t.elapsed() < 20)
+        while (more && (ms < 0 || t.elapsed() < ms))
             more = m_layOutMore();
         if (!more) {
             m_layOutMore = nullptr;
@@ -367,27 +384,10 @@ void ReportPreview::layOutSome()
     if (!ok) {
         m_layoutTimer.stop();
         reject();
-        return;
+        return false;
     }
     pagesChanged();
-}
-
-void ReportPreview::finishLayout()
-{
-    if (!m_layOutMore)
-        return;
-    m_layoutTimer.stop();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        while (m_layOutMore())
-            ;
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    QGuiApplication::restoreOverrideCursor();
-    m_layOutMore = nullptr;
-    pagesChanged();
+    return true;
 }
 
 void ReportPreview::done(int result)
@@ -398,7 +398,8 @@ void ReportPreview::done(int result)
 
 void ReportPreview::print()
 {
-    finishLayout();
+    if (!finishLayout())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, m_doc);
     QPrintDialog dlg(&printer, this);
@@ -409,7 +410,8 @@ void ReportPreview::print()
 
 void ReportPreview::savePdf()
 {
-    finishLayout();
+    if (!finishLayout())
+        return;
     const QString name = SaveFileName(this, QStringLiteral("Mentés PDF állományba"), m_doc.title + ".pdf",
                                       QStringLiteral("PDF állományok (*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (!name.isEmpty())

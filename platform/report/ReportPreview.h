@@ -90,7 +90,8 @@ private:
     void showPage(int page);
     void pageShown(int page);
     void layOutSome();
-    void finishLayout();
+    bool finishLayout();
+    bool layOutFor(qint64 ms);
     void pagesChanged();
     void print();
     void savePdf();

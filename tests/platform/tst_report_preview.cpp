@@ -2,9 +2,11 @@
 // walks to the last page and back, zooms, shows two pages and the overview,
 // prints every page through the printer dialog to a private print queue and
 // saves every page as PDF.
+#include "foundation/Error.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBoxes.h"
 #include "tests/support/PrintQueue.h"
 #include "tests/support/TestSupport.h"
 
@@ -258,6 +260,32 @@ private slots:
         QVERIFY(dlg.laidOut());
         QCOMPARE(pdfPages(file), Pages);
         QCOMPARE(dlg.findChild<QLabel *>("oldalakSzama")->text(), QString(" / 500 "));
+    }
+
+    // A layout that fails on the way shows its message and closes the preview;
+    // nothing is saved.
+    void failingLayoutClosesThePreview()
+    {
+        QTemporaryDir dir;
+        FileDialogHook::expect(dir.filePath("lista.pdf"));
+        MessageBoxHook::arm();
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        auto grow = growing(doc, calls);
+        ReportPreview dlg(doc, nullptr, [&] {
+            if (calls == 50)
+                throw VornError("Hibás adat a jelentésben.");
+            return grow();
+        });
+        dlg.show();
+        trigger(&dlg, "aPdfMentes");
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QCOMPARE(MessageBoxHook::shown()[0].text, QString("Hibás adat a jelentésben."));
+        QVERIFY(!QFile::exists(dir.filePath("lista.pdf")));
+        QVERIFY(FileDialogHook::asked().isEmpty());
+        MessageBoxHook::clear();
     }
 };
 
