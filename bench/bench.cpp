@@ -6,7 +6,7 @@
 //   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
 //
 // --only runs the opening, search, post and sort figures and the one part
-// named (export, html, report, search, payments, maintenance, catches), as
+// named (export, html, report, preview, search, payments, maintenance, catches), as
 // for profiling one of them; --only paradox runs the Paradox import alone.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
@@ -38,6 +38,8 @@
 #include "foundation/Folders.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QApplication>
 #include <QDate>
@@ -50,9 +52,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QSpinBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 extern "C" {
@@ -64,6 +70,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -453,6 +460,8 @@ const Goal Goals[] = {
     {"post an edited member", 0, 2, 100000},
     {"search keystroke on a fresh list", 0, 0.05, 100000},
     {"resident memory", 0, 100, 100000},
+    {"preview: member list, first page painted", 0, 500, 100000},
+    {"PDF file: member list", 1.5, 0, 100000},
 };
 
 // One line: every goal at every size it was measured at, met or not.
@@ -679,6 +688,83 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// What the user waits for in the preview: command opens a report's preview,
+// which is closed once its document is complete. Gives the time from the
+// command to the window and to its first page painted, the resident memory
+// before the command, at the first page and with the whole document shown.
+struct PreviewFigure {
+    double shownMs = 0;
+    double ms = 0;
+    double completeMs = 0;
+    double mbBefore = 0;
+    double mb = 0;
+    double completeMb = 0;
+};
+
+PreviewFigure timePreview(const std::function<void()> &command)
+{
+    PreviewFigure f;
+    f.mbBefore = residentMb();
+    QElapsedTimer t;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (f.shownMs == 0)
+            f.shownMs = msSince(t);
+        if (f.ms == 0 && dlg->view()->renderedPages() > 0) {
+            f.ms = msSince(t);
+            f.mb = residentMb();
+        }
+        if (f.ms > 0 && dlg->laidOut()) {
+            f.completeMs = msSince(t);
+            f.completeMb = residentMb();
+            poll.stop();
+            dlg->reject();
+        }
+    });
+    poll.start(0);
+    t.start();
+    command();
+    return f;
+}
+
+// The figures of a preview for the table's note.
+QString previewNote(const PreviewFigure &f)
+{
+    return QStringLiteral("window %1 ms, complete %2 ms; resident %3 MB before, %4 MB at the first page, %5 MB complete")
+        .arg(f.shownMs, 0, 'f', 0)
+        .arg(f.completeMs, 0, 'f', 0)
+        .arg(f.mbBefore, 0, 'f', 0)
+        .arg(f.mb, 0, 'f', 0)
+        .arg(f.completeMb, 0, 'f', 0);
+}
+
+// The preview as it was before: Qt's print preview dialog, which records every
+// page of the document before it shows the first. The same measure as above,
+// from the laid-out document.
+PreviewFigure timeRecordingPreview(const ReportDocument &doc)
+{
+    PreviewFigure f;
+    QElapsedTimer t;
+    t.start();
+    QPrinter printer(QPrinter::HighResolution);
+    setupPrinter(printer, doc);
+    QPrintPreviewDialog dlg(&printer);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *pr) {
+        QPainter p(pr);
+        ReportPainter::paintDocument(p, *pr, doc, 0, doc.pageCount());
+    });
+    QTimer::singleShot(0, &dlg, [&] {
+        f.ms = msSince(t);
+        f.mb = residentMb();
+        dlg.reject();
+    });
+    dlg.exec();
+    return f;
 }
 
 // ---------------------------------------------------------------- benchmarks
@@ -1028,6 +1114,58 @@ void benchSize(const QString &root, int members, int reps)
                    .arg(grown, 0, 'f', 1));
     }
 
+    // (j2) the member list by name in a real preview window: from the command
+    // to its first page painted, and the resident memory with it open; then
+    // the whole list saved as PDF, beside its layout plus painting each page
+    // once; last the old recording preview of the same document.
+    if (wanted("preview")) {
+        Db::open(folder);
+        const PreviewFigure shown = timePreview([] {
+            KimenetHook::expect(0);
+            UgyfelListaNyomtat(QString());
+        });
+        ReportDocument doc;
+        ReportOutputHook::set([&](const ReportDocument &d, ReportOutputMode) { doc = d; });
+        KimenetHook::expect(0);
+        t.restart();
+        UgyfelListaNyomtat(QString());
+        const double layout = msSince(t);
+        ReportOutputHook::clear();
+        KimenetHook::clear();
+        t.restart();
+        {
+            QImage page(QSize(794, 1123), QImage::Format_RGB32); // A4 at 96 dpi
+            for (const ReportPage &p : doc.pages) {
+                page.fill(Qt::white);
+                QPainter painter(&page);
+                ReportPainter::paintPage(painter, p, 96);
+            }
+        }
+        const double paintOnce = msSince(t);
+        QTemporaryDir out;
+        t.restart();
+        saveDocumentPdf(doc, out.filePath(QStringLiteral("lista.pdf")));
+        const double pdf = msSince(t);
+        report(QStringLiteral("preview: member list, first page painted"), members, shown.ms, layout,
+               QStringLiteral("%1 pages; baseline: layout alone; ").arg(doc.pageCount()) + previewNote(shown));
+        report(QStringLiteral("PDF file: member list by name"), members, pdf, layout + paintOnce,
+               QStringLiteral("baseline: layout %1 ms + painting each page once %2 ms")
+                   .arg(layout, 0, 'f', 0)
+                   .arg(paintOnce, 0, 'f', 0));
+        QProcess own;
+        own.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident-preview"), folder});
+        own.waitForFinished(300000);
+        const QStringList figures = QString::fromLatin1(own.readAllStandardOutput()).split(QLatin1Char(' '));
+        report(QStringLiteral("preview: member list, resident memory (MB)"), members, figures.value(0).toDouble(), 0,
+               QStringLiteral("a process of its own, the whole document shown; %1 MB with the member list alone,"
+                              " first page painted at %2 ms")
+                   .arg(figures.value(1).trimmed(), figures.value(2).trimmed()));
+        const PreviewFigure recorded = timeRecordingPreview(doc);
+        report(QStringLiteral("preview: member list, all pages recorded"), members, layout + recorded.ms, layout,
+               QStringLiteral("the preview before: layout + recording; resident %1 MB with it open").arg(recorded.mb, 0, 'f', 0));
+        Db::close();
+    }
+
     // (k) one detailed search over every member: a common surname, and a text
     // found nowhere (the message box answered by the hook), beside the same
     // statement stepped through the raw API.
@@ -1254,6 +1392,15 @@ void benchPayments(const QString &root, int members, int reps)
                    .arg(peak, 0, 'f', 0)
                    .arg(before, 0, 'f', 0));
     }
+    if (wanted("preview")) {
+        const PreviewFigure shown = timePreview([] {
+            KimenetHook::expect(0);
+            FizListaNyomtat(-1, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        });
+        KimenetHook::clear();
+        report(QStringLiteral("preview: payment list 2024, first page"), members, shown.ms, 0,
+               QStringLiteral("layout alone: above; ") + previewNote(shown));
+    }
     g_sink = g_sink + sink;
     Db::close();
 }
@@ -1387,6 +1534,17 @@ void benchCatches(const QString &root, int reps)
                members, median(vorn), median(base),
                vornRows == baseRows ? QStringLiteral("%1 rows of %2 entries").arg(vornRows).arg(entries)
                                     : QStringLiteral("ROWS %1, RAW %2").arg(vornRows).arg(baseRows));
+    }
+    if (wanted("preview")) {
+        Db::open(folder);
+        const PreviewFigure shown = timePreview([] {
+            KimenetHook::expect(0);
+            FogNaploOssz2Nyomtat(QDate(2024, 1, 1), QDate(2024, 12, 31));
+        });
+        KimenetHook::clear();
+        Db::close();
+        report(QStringLiteral("preview: catch summary by member, first page"), members, shown.ms, 0,
+               previewNote(shown));
     }
 
     // The window opened on a month, as the user sees it first (its first
@@ -1753,6 +1911,20 @@ int main(int argc, char *argv[])
             std::printf("%.1f\n", residentMb());
             return 0;
         }
+        if (args.size() == 3 && args[1] == QLatin1String("--resident-preview")) {
+            // As the program: the member list open, then the list by name previewed.
+            Db::open(args[2]);
+            DataSet list;
+            list.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+            list.open();
+            g_sink = readRows(list, 40);
+            const PreviewFigure f = timePreview([] {
+                KimenetHook::expect(0);
+                UgyfelListaNyomtat(QString());
+            });
+            std::printf("%.1f %.1f %.1f\n", f.completeMb, f.mbBefore, f.ms);
+            return 0;
+        }
         for (int i = 1; i < args.size(); ++i) {
             if (args[i] == QLatin1String("--sizes") && i + 1 < args.size())
                 sizes = parseSizes(args[++i]);
@@ -1762,7 +1934,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|search|payments|maintenance|catches|returns|paradox]\n");
+                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|paradox]\n");
                 return 2;
             }
         }
@@ -1784,7 +1956,7 @@ int main(int argc, char *argv[])
             if (wanted("maintenance"))
                 benchMaintenance(root.path(), n, reps); // needs the folder alone
         }
-        if (wanted("catches"))
+        if (wanted("catches") || wanted("preview"))
             benchCatches(root.path(), reps);
         if (wanted("returns"))
             benchReturns(root.path(), reps);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -183,7 +184,8 @@ public:
             m_bottom -= m_pageFooter->height;
     }
 
-    ReportDocument run()
+    // Reads what the layout needs; throws VornError as layoutReport does.
+    void begin()
     {
         DataSet *ds = m_def.data;
         if (ds && !ds->isOpen())
@@ -191,21 +193,30 @@ public:
         checkFields();
         if (ds)
             ds->fetchAll();
-        const int rows = ds ? ds->recordCount() : 1;
+        m_rows = ds ? ds->recordCount() : 1;
+        startPage(m_rows > 0 ? 0 : -1);
+        m_keys.assign(m_groupHeaders.size(), QVariant());
+        m_groupStart.assign(m_groupHeaders.size(), 0);
+    }
 
-        startPage(rows > 0 ? 0 : -1);
+    // Lays out up to count more rows, and the end of the report after the
+    // last; false once the document is complete.
+    bool step(int count)
+    {
+        if (m_done)
+            return false;
+        DataSet *ds = m_def.data;
         const size_t levels = m_groupHeaders.size();
-        std::vector<QVariant> keys(levels);
-        m_groupStart.assign(levels, 0);
-        for (int r = 0; r < rows; ++r) {
+        for (const int end = m_rows - m_next > count ? m_next + count : m_rows; m_next < end; ++m_next) {
+            const int r = m_next;
             m_ctx.row = ds ? r : -1;
             size_t changed = levels;
             for (size_t l = 0; l < levels; ++l) {
                 const QVariant k =
                     m_groupHeaders[l]->groupKey ? m_groupHeaders[l]->groupKey(m_ctx) : QVariant();
-                if (changed == levels && (r == 0 || k != keys[l]))
+                if (changed == levels && (r == 0 || k != m_keys[l]))
                     changed = l;
-                keys[l] = k;
+                m_keys[l] = k;
             }
             if (r > 0 && changed < levels) {
                 // The footers of the groups that end, as of the previous row.
@@ -222,20 +233,27 @@ public:
             if (m_detail && (!m_detail->printIf || m_detail->printIf(m_ctx)))
                 place(*m_detail, r);
         }
-        if (rows > 0) {
-            m_ctx.row = ds ? rows - 1 : -1;
+        if (m_next < m_rows)
+            return true;
+        if (m_rows > 0) {
+            m_ctx.row = ds ? m_rows - 1 : -1;
             for (size_t l = levels; l-- > 0;)
-                groupFooter(int(l), rows - 1);
+                groupFooter(int(l), m_rows - 1);
         }
         if (m_summary) {
             m_sumFrom = 0;
-            m_sumTo = rows - 1;
+            m_sumTo = m_rows - 1;
             place(*m_summary);
             m_sumFrom = -1;
         }
         finishPage();
-        return std::move(m_doc);
+        m_done = true;
+        return false;
     }
+
+    bool done() const { return m_done; }
+    const ReportDocument &document() const { return m_doc; }
+    ReportDocument take() { return std::move(m_doc); }
 
 private:
     void checkFields() const
@@ -661,6 +679,10 @@ private:
     std::vector<const ReportBand *> m_groupHeaders;
     std::map<int, const ReportBand *> m_groupFooters;
     std::vector<int> m_groupStart;
+    std::vector<QVariant> m_keys; // the group keys of the row before
+    int m_rows = 0;
+    int m_next = 0; // the next row to lay out
+    bool m_done = false;
     std::map<int, std::vector<double>> m_prefix; // running totals per field index
     int m_sumFrom = -1;                          // the rows a footer's sums cover; -1: running totals
     int m_sumTo = -1;
@@ -729,7 +751,42 @@ double textWidthMm(const QString &text, const QFont &font)
     return pxToMm(fm.horizontalAdvance(text)) + 0.2;
 }
 
+struct ReportLayouter::Run {
+    explicit Run(const ReportDefinition &def) : layout(def) {}
+    Layout layout;
+};
+
+ReportLayouter::ReportLayouter(const ReportDefinition &def) : m_run(std::make_unique<Run>(def))
+{
+    m_run->layout.begin();
+}
+
+ReportLayouter::~ReportLayouter() = default;
+
+bool ReportLayouter::step(int rows)
+{
+    return m_run->layout.step(rows);
+}
+
+bool ReportLayouter::finished() const
+{
+    return m_run->layout.done();
+}
+
+const ReportDocument &ReportLayouter::document() const
+{
+    return m_run->layout.document();
+}
+
+ReportDocument ReportLayouter::take()
+{
+    return m_run->layout.take();
+}
+
 ReportDocument layoutReport(const ReportDefinition &def)
 {
-    return Layout(def).run();
+    ReportLayouter layouter(def);
+    while (layouter.step(std::numeric_limits<int>::max()))
+        ;
+    return layouter.take();
 }

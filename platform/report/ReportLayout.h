@@ -7,6 +7,8 @@
 #include <QLineF>
 #include <QStringList>
 
+#include <memory>
+
 // A report holds one of these for every text of every page: the members are
 // ordered so that it takes no padding.
 struct ReportText {
@@ -60,6 +62,28 @@ struct ReportDocument {
     std::vector<ReportPage> pages;
 
     int pageCount() const { return int(pages.size()); }
+};
+
+// Lays a report out some data rows at a time, so that a window can show the
+// first pages while the rest is laid out. Every page of document() but the
+// last is final; the whole document is once step() gives false. The
+// definition and its data set must outlive it. The constructor and step()
+// throw VornError as layoutReport does.
+class ReportLayouter {
+public:
+    explicit ReportLayouter(const ReportDefinition &def);
+    ~ReportLayouter();
+    // Lays out up to rows more data rows, and the end of the report after the
+    // last; false once the document is complete.
+    bool step(int rows);
+    bool finished() const;
+    const ReportDocument &document() const;
+    // The document, moved out once finished.
+    ReportDocument take();
+
+private:
+    struct Run;
+    std::unique_ptr<Run> m_run;
 };
 
 // Lays the report out. Reads the data set (which must be open, when given) from

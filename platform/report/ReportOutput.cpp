@@ -2,18 +2,13 @@
 
 #include "foundation/Error.h"
 #include "platform/report/ReportPainter.h"
-#include "platform/ui/FileDialogs.h"
+#include "platform/report/ReportPreview.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
-#include <QToolBar>
 
 namespace {
 
@@ -37,19 +32,21 @@ QPageLayout pageLayoutOf(const ReportDocument &doc)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintOn(QPrinter &printer, const ReportDocument &doc)
+} // namespace
+
+void printOn(QPrinter &printer, const ReportDocument &doc)
 {
     QPainter p;
     if (!p.begin(&printer))
         throw VornError(
             QStringLiteral("A nyomtatás nem indítható el a(z) \"%1\" nyomtatón.").arg(printer.printerName()));
-    ReportPainter::paintDocument(p, printer, doc);
+    // A range chosen in the printer dialog, else every page.
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), doc.pageCount()) : doc.pageCount();
+    ReportPainter::paintDocument(p, printer, doc, std::max(1, printer.fromPage()) - 1, last);
     if (!p.end())
         throw VornError(QStringLiteral("A nyomtatás nem fejeződött be a(z) \"%1\" nyomtatón.")
                             .arg(printer.printerName()));
 }
-
-} // namespace
 
 void setupPrinter(QPrinter &printer, const ReportDocument &doc)
 {
@@ -64,37 +61,27 @@ void previewDocument(const ReportDocument &doc, QWidget *owner)
         hook()(doc, ReportOutputMode::Preview);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    setupPrinter(printer, doc);
-    QPrintPreviewDialog dlg(&printer, owner);
-    dlg.setObjectName(QStringLiteral("ReportPreview"));
-    dlg.setWindowTitle(doc.title);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&doc](QPrinter *pr) {
-        QPainter p(pr);
-        ReportPainter::paintDocument(p, *pr, doc);
-    });
-    if (QToolBar *bar = dlg.findChild<QToolBar *>()) {
-        QAction *pdf = bar->addAction(QStringLiteral("PDF"));
-        pdf->setObjectName(QStringLiteral("aPdfMentes"));
-        pdf->setToolTip(QStringLiteral("Mentés PDF állományba"));
-        QObject::connect(pdf, &QAction::triggered, &dlg, [&doc, &dlg] {
-            const QString name =
-                SaveFileName(&dlg, QStringLiteral("Mentés PDF állományba"), doc.title + ".pdf",
-                             QStringLiteral("PDF állományok (*.pdf)|*.pdf"), QStringLiteral("pdf"));
-            if (!name.isEmpty())
-                saveDocumentPdf(doc, name);
-        });
-    }
-    // Large even where the window system does not maximize.
-    if (const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-        dlg.resize(screen->availableGeometry().size() * 0.9);
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    ReportPreview dlg(doc, owner);
     dlg.exec();
 }
 
 void previewReport(const ReportDefinition &def, QWidget *owner)
 {
-    previewDocument(layoutReport(def), owner);
+    if (hook()) {
+        hook()(layoutReport(def), ReportOutputMode::Preview);
+        return;
+    }
+    // The preview opens once the first page is laid out (it is final when the
+    // second has begun); the rest is laid out while it is shown.
+    const int rowsPerStep = 100;
+    ReportLayouter layouter(def);
+    while (layouter.document().pageCount() < 2 && layouter.step(rowsPerStep))
+        ;
+    std::function<bool()> layOutMore;
+    if (!layouter.finished())
+        layOutMore = [&layouter] { return layouter.step(rowsPerStep); };
+    ReportPreview dlg(layouter.document(), owner, layOutMore);
+    dlg.exec();
 }
 
 void printDocument(const ReportDocument &doc, const QString &printerName)
@@ -122,7 +109,7 @@ void printDocument(const ReportDocument &doc, const QString &printerName)
         throw VornError(QStringLiteral("A(z) \"%1\" nyomtató nem érhető el.").arg(info.printerName()));
     printer.setCopyCount(1);
     setupPrinter(printer, doc);
-    paintOn(printer, doc);
+    printOn(printer, doc);
 }
 
 void printReport(const ReportDefinition &def)
@@ -143,7 +130,7 @@ void saveDocumentPdf(const ReportDocument &doc, const QString &fileName)
     QPainter p;
     if (!p.begin(&writer))
         throw VornError(QStringLiteral("A(z) \"%1\" állomány nem írható.").arg(fileName));
-    ReportPainter::paintDocument(p, writer, doc);
+    ReportPainter::paintDocument(p, writer, doc, 0, doc.pageCount());
     if (!p.end())
         throw VornError(QStringLiteral("A(z) \"%1\" állomány nem írható.").arg(fileName));
 }

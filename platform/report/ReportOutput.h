@@ -23,6 +23,11 @@ void printDocument(const ReportDocument &doc, const QString &printerName = {});
 void saveReportPdf(const ReportDefinition &def, const QString &fileName);
 void saveDocumentPdf(const ReportDocument &doc, const QString &fileName);
 
+// Paints the document on a printer set up for it: the pages of the printer's
+// page range, every page when it has none. Throws VornError when the printer
+// cannot be started or finished.
+void printOn(QPrinter &printer, const ReportDocument &doc);
+
 // The page layout of the document on a printer (paper, orientation, no margins:
 // the pages carry their own).
 void setupPrinter(QPrinter &printer, const ReportDocument &doc);

@@ -35,13 +35,14 @@ void ReportPainter::paintPage(QPainter &painter, const ReportPage &page, double 
     painter.restore();
 }
 
-void ReportPainter::paintDocument(QPainter &painter, QPagedPaintDevice &device, const ReportDocument &doc)
+void ReportPainter::paintDocument(QPainter &painter, QPagedPaintDevice &device, const ReportDocument &doc,
+                                  int first, int last)
 {
     const double dpi = device.logicalDpiX();
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
+    for (int i = first; i < last; ++i) {
+        if (i > first)
             device.newPage();
-        paintPage(painter, doc.pages[i], dpi);
+        paintPage(painter, doc.pages[size_t(i)], dpi);
     }
 }
 

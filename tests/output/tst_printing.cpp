@@ -12,6 +12,7 @@
 #include "payments/rptFelszolitas.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
+#include "tests/support/PrintQueue.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -62,10 +63,7 @@ void tag(int id, const QString &nev, const QString &irsz, const QString &varos, 
 class TestPrinting : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_server;
-    QString m_out;
-    QString m_skip;
-    QString m_script;
+    std::unique_ptr<TestPrintQueue> m_queue;
     std::unique_ptr<TestDataFolder> m_folder;
 
     // The one job the queue printed since the last call, waited for.
@@ -82,52 +80,26 @@ class TestPrinting : public QObject {
     // The file of that job; empty when there was none or more than one.
     QString printedFile()
     {
-        QElapsedTimer t;
-        t.start();
-        QStringList jobs;
-        while (t.elapsed() < 30000) {
-            jobs = QDir(m_out).entryList({"*.prn"}, QDir::Files);
-            if (!jobs.isEmpty())
-                break;
-            QTest::qWait(100);
-        }
+        const QStringList jobs = m_queue->takeJobs();
         if (jobs.size() != 1) {
             qWarning("expected one printed job, found %d", int(jobs.size()));
             return {};
         }
-        return m_out + "/" + jobs.first();
+        return jobs.first();
     }
 
 private slots:
     void initTestCase()
     {
-        m_script = qEnvironmentVariable("VORN_PRINT_QUEUE_SCRIPT");
-        QVERIFY2(QFile::exists(m_script), "VORN_PRINT_QUEUE_SCRIPT names no script");
-        const QString env = run("bash", {m_script, "start", m_server.path() + "/cups"});
-        for (const QString &line : env.split('\n', Qt::SkipEmptyParts)) {
-            const QString key = line.section('=', 0, 0);
-            const QString value = line.section('=', 1);
-            if (key == "VORN_PRINT_SKIP")
-                m_skip = value;
-            else if (key == "VORN_PRINT_OUT")
-                m_out = value;
-            else
-                qputenv(key.toUtf8().constData(), value.toUtf8());
-        }
-        if (m_skip.isEmpty() && m_out.isEmpty())
-            m_skip = "the print queue script gave no queue";
-        if (m_skip.isEmpty() && QStandardPaths::findExecutable("pdfinfo").isEmpty())
-            m_skip = "pdfinfo (poppler-utils) is not installed";
+        QVERIFY2(QFile::exists(qEnvironmentVariable("VORN_PRINT_QUEUE_SCRIPT")),
+                 "VORN_PRINT_QUEUE_SCRIPT names no script");
+        m_queue = std::make_unique<TestPrintQueue>();
     }
-    void cleanupTestCase()
-    {
-        if (!m_script.isEmpty())
-            QProcess::execute("bash", {m_script, "stop", m_server.path() + "/cups"});
-    }
+    void cleanupTestCase() { m_queue.reset(); }
     void init()
     {
-        if (!m_skip.isEmpty())
-            QSKIP(qPrintable("no print queue: " + m_skip));
+        if (!m_queue->skipReason().isEmpty())
+            QSKIP(qPrintable("no print queue: " + m_queue->skipReason()));
         m_folder = std::make_unique<TestDataFolder>();
         Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Felnőtt')");
         tag(1, "Kovács Áron", "6722", "Szeged", "Tisza Lajos körút 2.");
@@ -136,10 +108,7 @@ private slots:
     }
     void cleanup() { m_folder.reset(); }
 
-    void theQueueIsTheDefaultPrinter()
-    {
-        QCOMPARE(QPrinterInfo::defaultPrinterName(), QString("VornPDF"));
-    }
+    void theQueueIsTheDefaultPrinter() { QCOMPARE(QPrinterInfo::defaultPrinterName(), QString("VornPDF")); }
 
     void memberListOnA4Portrait()
     {
@@ -268,7 +237,7 @@ private slots:
             QCOMPARE(e.message(), QString("A(z) \"Nincs ilyen\" nyomtató nem érhető el."));
         }
         QTest::qWait(500);
-        QVERIFY(QDir(m_out).entryList({"*.prn"}, QDir::Files).isEmpty());
+        QVERIFY(!m_queue->hasJobs());
     }
 };
 

@@ -165,6 +165,65 @@ private slots:
         QCOMPARE(doc.pages[0].find("B")->rect.top(), 10.0 + 20 + 8 + 10 + 10 + 8 + 1);
     }
 
+    // Laid out a few rows at a time, as the preview does while it is shown, a
+    // grouped report with sums over several pages is the same, item by item,
+    // as laid out at once; every page but the last is final as it goes.
+    void stepwiseLayoutIsTheSame_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("seven rows") << 7;
+        QTest::newRow("a hundred rows") << 100;
+    }
+    void stepwiseLayoutIsTheSame()
+    {
+        QFETCH(int, rows);
+        QList<std::tuple<QString, QString, double, QString>> data;
+        for (int i = 1; i <= 200; ++i)
+            data.append(
+                {QString(QChar('A' + i * i % 97 / 10)), QStringLiteral("sor %1").arg(i), i * 0.5, QString()});
+        fill(data);
+        auto ds = query();
+        ReportDefinition def = plain(ds.get());
+        def.band(ReportBand::Kind::Detail)->add(ReportItem::sum({100, 1, 30, 5}, "kg"));
+        ReportBand &gh = def.addBand(ReportBand::Kind::GroupHeader, 8);
+        gh.groupKey = [](const ReportContext &c) { return c.value("csoport"); };
+        gh.keepWithNext = true;
+        gh.add(ReportItem::fieldItem({0, 1, 30, 5}, "csoport"));
+        def.addBand(ReportBand::Kind::GroupFooter, 8).add(ReportItem::sum({0, 1, 30, 5}, "kg"));
+        def.addBand(ReportBand::Kind::Summary, 8).add(ReportItem::sum({0, 1, 30, 5}, "kg"));
+        const ReportDocument whole = layoutReport(def);
+        QVERIFY(whole.pageCount() > 5);
+
+        auto same = [](const ReportPage &a, const ReportPage &b) {
+            if (a.texts.size() != b.texts.size() || a.lines.size() != b.lines.size())
+                return false;
+            for (size_t i = 0; i < a.texts.size(); ++i)
+                if (a.texts[i].text != b.texts[i].text || a.texts[i].rect != b.texts[i].rect)
+                    return false;
+            for (size_t i = 0; i < a.lines.size(); ++i)
+                if (a.lines[i].line != b.lines[i].line)
+                    return false;
+            return true;
+        };
+        ReportLayouter layouter(def);
+        int checked = 0; // pages seen final while the layout went on
+        while (layouter.step(rows)) {
+            const ReportDocument &part = layouter.document();
+            for (; checked < part.pageCount() - 1; ++checked)
+                QVERIFY2(same(part.pages[size_t(checked)], whole.pages[size_t(checked)]),
+                         qPrintable(QString::number(checked + 1)));
+        }
+        QVERIFY(layouter.finished());
+        QVERIFY(!layouter.step(rows));
+        QVERIFY(checked > 0);
+        const ReportDocument stepped = layouter.take();
+        QCOMPARE(stepped.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p)
+            QVERIFY2(same(stepped.pages[size_t(p)], whole.pages[size_t(p)]),
+                     qPrintable(QString::number(p + 1)));
+    }
+
     // The sums of the second group level close before the first level's.
     void nestedGroupsCloseInnerFirst()
     {
