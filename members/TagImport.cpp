@@ -255,7 +255,9 @@ Plan::Plan(const TableFile::Rows &rows, bool header, const std::vector<int> &map
         if (!name.isEmpty() && !birth.isEmpty())
             m_byNameAndBirth.insert(name + u'|' + birth, key);
     }
-    checkAll();
+    for (Row &r : m_rows)
+        checkRow(r);
+    findDuplicates();
 }
 
 QVariant Plan::value(const Row &r, int column, QString *problem) const
@@ -344,50 +346,55 @@ QString Plan::nameKey(const Row &r) const
     return name.isEmpty() || !birth.isValid() ? QString() : name + u'|' + birth.toString(Qt::ISODate);
 }
 
-void Plan::checkAll()
+void Plan::checkRow(Row &r) const
+{
+    r.problems.clear();
+    for (int c = 0; c < int(m_mapped.size()); ++c) {
+        QString problem;
+        value(r, c, &problem);
+        r.problems << problem;
+    }
+    r.licence = licenceKey(r);
+    r.nameAndBirth = nameKey(r);
+}
+
+void Plan::findDuplicates()
 {
     QHash<QString, int> fileLicence, fileName;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         Row &r = m_rows[i];
-        r.problems.clear();
-        for (int c = 0; c < int(m_mapped.size()); ++c) {
-            QString problem;
-            value(r, c, &problem);
-            r.problems << problem;
-        }
         r.existing = 0;
         r.earlier = -1;
         r.duplicateOf.clear();
-        const QString licence = licenceKey(r);
-        const QString name = nameKey(r);
-        if (!licence.isEmpty() && m_byLicence.contains(licence)) {
-            r.existing = m_byLicence.value(licence);
+        if (!r.licence.isEmpty() && m_byLicence.contains(r.licence)) {
+            r.existing = m_byLicence.value(r.licence);
             r.duplicateOf = QStringLiteral("a tárolt tag állami horgászigazolványa ugyanez");
-        } else if (!name.isEmpty() && m_byNameAndBirth.contains(name)) {
-            r.existing = m_byNameAndBirth.value(name);
+        } else if (!r.nameAndBirth.isEmpty() && m_byNameAndBirth.contains(r.nameAndBirth)) {
+            r.existing = m_byNameAndBirth.value(r.nameAndBirth);
             r.duplicateOf = QStringLiteral("egy tárolt tag neve és születési dátuma ugyanez");
         }
-        if (!licence.isEmpty() && fileLicence.contains(licence)) {
-            r.earlier = fileLicence.value(licence);
-        } else if (!name.isEmpty() && fileName.contains(name)) {
-            r.earlier = fileName.value(name);
-        }
+        if (!r.licence.isEmpty() && fileLicence.contains(r.licence))
+            r.earlier = fileLicence.value(r.licence);
+        else if (!r.nameAndBirth.isEmpty() && fileName.contains(r.nameAndBirth))
+            r.earlier = fileName.value(r.nameAndBirth);
         if (r.earlier >= 0 && !r.existing)
             r.duplicateOf = QStringLiteral("a fájl %1. sorával egyezik").arg(m_rows[size_t(r.earlier)].line);
         // Only a sound row stands for its member in the rows after it.
         if (r.hasError())
             continue;
-        if (!licence.isEmpty() && !fileLicence.contains(licence))
-            fileLicence.insert(licence, int(i));
-        if (!name.isEmpty() && !fileName.contains(name))
-            fileName.insert(name, int(i));
+        if (!r.licence.isEmpty() && !fileLicence.contains(r.licence))
+            fileLicence.insert(r.licence, int(i));
+        if (!r.nameAndBirth.isEmpty() && !fileName.contains(r.nameAndBirth))
+            fileName.insert(r.nameAndBirth, int(i));
     }
 }
 
 void Plan::setText(int row, int column, const QString &text)
 {
-    m_rows[size_t(row)].texts[column] = text;
-    checkAll();
+    Row &r = m_rows[size_t(row)];
+    r.texts[column] = text;
+    checkRow(r);
+    findDuplicates();
 }
 
 void Plan::setAction(int row, Action action)

@@ -77,6 +77,8 @@ public:
         int existing = 0;      // the member key it repeats; 0 for none
         int earlier = -1;      // the earlier row it repeats; -1 for none
         QString duplicateOf;   // says what it repeats
+        QString licence;       // what duplicates are found by; empty when unknown
+        QString nameAndBirth;
         Action action = Action::Skip;
         bool hasError() const;
         bool isDuplicate() const { return existing || earlier >= 0; }
@@ -106,7 +108,8 @@ public:
 
 private:
     QVariant value(const Row &r, int column, QString *problem) const;
-    void checkAll();
+    void checkRow(Row &r) const;
+    void findDuplicates();
     QString nameKey(const Row &r) const;
     QString licenceKey(const Row &r) const;
 
