@@ -206,7 +206,7 @@ Tfrm_Importalas::Tfrm_Importalas(QWidget *parent) : EditDialog(Section, parent)
     upper->addWidget(m_mapping);
     upper->addWidget(m_grid);
     upper->setStretchFactor(1, 1);
-    upper->setSizes({320, 640});
+    upper->setSizes({400, 580});
     split->addWidget(upper);
     split->addWidget(m_problems);
     split->setSizes({470, 110});
@@ -364,6 +364,8 @@ void Tfrm_Importalas::fillMapping()
         m_mapping->setCellWidget(c, 2, combo);
     }
     m_mapping->resizeColumnsToContents();
+    if (columns > 0)
+        m_mapping->setColumnWidth(2, m_mapping->cellWidget(0, 2)->sizeHint().width());
     buildPlan();
 }
 
@@ -547,7 +549,9 @@ void Tfrm_Importalas::report(const Result &result)
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     QStringList lines;
     for (const Skipped &s : result.skipped)
-        lines << QStringLiteral("%1. sor, %2: %3").arg(s.line).arg(s.name, s.reason);
+        lines << QStringLiteral("%1. sor, %2: %3")
+                     .arg(s.line)
+                     .arg(s.name.isEmpty() ? QStringLiteral("(név nélkül)") : s.name, s.reason);
     list->setPlainText(lines.join(u'\n'));
     layout->addWidget(list);
     auto *buttons = new QDialogButtonBox(&box);

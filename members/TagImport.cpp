@@ -16,6 +16,7 @@ namespace {
 struct Names {
     const char *field;
     Kind kind;
+    const char *label; // the windows' label
     // The texts that name it in a header, the best first.
     std::vector<const char *> names;
 };
@@ -24,34 +25,34 @@ struct Names {
 const std::vector<Names> &fieldNames()
 {
     static const std::vector<Names> all{
-        {"Ugyfel_nev", Kind::Text, {"egyesületi tag", "név", "tag neve", "tag", "Ugyfel_nev"}},
-        {"Tipus", Kind::Type, {"tipus_nev", "típus", "tagság típus", "tagság típusa"}},
-        {"Szulhely", Kind::Text, {"szül.hely", "születési hely", "Szulhely"}},
-        {"Dat_szul", Kind::Date, {"szül.dat.", "születési dátum", "született", "Dat_szul"}},
-        {"Telefon", Kind::Text, {"telefon", "Telefon"}},
-        {"Cim_irsz", Kind::Text, {"irsz.", "irányítószám", "Cim_irsz"}},
-        {"Cim_varos", Kind::Text, {"város", "helység", "Cim_varos"}},
-        {"Cim_cim", Kind::Text, {"cím", "lakcím", "Cim_cim"}},
-        {"Szigszam", Kind::Text, {"szig.sz.", "szig.szám", "Szigszam"}},
-        {"Horgigszam", Kind::Text, {"állami horg.ig", "horg.ig.sz", "horg.ig", "Horgigszam"}},
-        {"Horgvizsga", Kind::Text, {"horg.vizsga", "Horgvizsga"}},
-        {"Horgaszjegy", Kind::Text, {"horgászjegy", "Horgaszjegy"}},
-        {"Tereng", Kind::Text, {"ter.eng", "ter.eng.sz", "Tereng"}},
-        {"Dat_tag", Kind::Date, {"tagság dat.", "Dat_tag"}},
-        {"Dat_belep", Kind::Date, {"belép.dat.", "Dat_belep"}},
-        {"Dat_kilep", Kind::Date, {"kilép.dat", "Dat_kilep"}},
-        {"Kizarohat", Kind::Text, {"kizáró hat.", "Kizarohat"}},
-        {"Megjegyzes", Kind::Text, {"megjegyzés", "Megjegyzes"}},
-        {"Aktiv", Kind::Flag, {"aktív?", "Aktiv"}},
-        {"anya", Kind::Text, {"anyja neve", "anya"}},
-        {"taglap", Kind::Text, {"MOHOSZ lap", "taglap"}},
-        {"csonak", Kind::Text, {"cs.kikötő", "csonak"}},
-        {"fognaplo", Kind::Text, {"fogási napló", "fognaplo"}},
-        {"torvkep", Kind::Text, {"törvényes képviselő", "torvkep"}},
-        {"fognaplead", Kind::Flag, {"fog.naplót leadta?", "fognaplead"}},
-        {"korvednap", Kind::Flag, {"körny.véd.nap?", "korvednap"}},
-        {"horgaszhely", Kind::Text, {"horg.hely", "horgaszhely"}},
-        {"horgaszhelym2", Kind::Integer, {"horg.hely m2", "horgaszhelym2"}},
+        {"Ugyfel_nev", Kind::Text, "egyesületi tag", {"egyesületi tag", "név", "tag neve", "tag", "Ugyfel_nev"}},
+        {"Tipus", Kind::Type, "típus", {"tipus_nev", "típus", "tagság típus", "tagság típusa"}},
+        {"Szulhely", Kind::Text, "szül.hely", {"szül.hely", "születési hely", "Szulhely"}},
+        {"Dat_szul", Kind::Date, "szül.dat.", {"szül.dat.", "születési dátum", "született", "Dat_szul"}},
+        {"Telefon", Kind::Text, "telefon", {"telefon", "Telefon"}},
+        {"Cim_irsz", Kind::Text, "irsz.", {"irsz.", "irányítószám", "Cim_irsz"}},
+        {"Cim_varos", Kind::Text, "város", {"város", "helység", "Cim_varos"}},
+        {"Cim_cim", Kind::Text, "cím", {"cím", "lakcím", "Cim_cim"}},
+        {"Szigszam", Kind::Text, "szig.sz.", {"szig.sz.", "szig.szám", "Szigszam"}},
+        {"Horgigszam", Kind::Text, "állami horg.ig", {"állami horg.ig", "horg.ig.sz", "horg.ig", "Horgigszam"}},
+        {"Horgvizsga", Kind::Text, "horg.vizsga", {"horg.vizsga", "Horgvizsga"}},
+        {"Horgaszjegy", Kind::Text, "horgászjegy", {"horgászjegy", "Horgaszjegy"}},
+        {"Tereng", Kind::Text, "ter.eng", {"ter.eng", "ter.eng.sz", "Tereng"}},
+        {"Dat_tag", Kind::Date, "tagság dat.", {"tagság dat.", "Dat_tag"}},
+        {"Dat_belep", Kind::Date, "belép.dat.", {"belép.dat.", "Dat_belep"}},
+        {"Dat_kilep", Kind::Date, "kilép.dat", {"kilép.dat", "Dat_kilep"}},
+        {"Kizarohat", Kind::Text, "kizáró hat.", {"kizáró hat.", "Kizarohat"}},
+        {"Megjegyzes", Kind::Text, "megjegyzés", {"megjegyzés", "Megjegyzes"}},
+        {"Aktiv", Kind::Flag, "aktív?", {"aktív?", "Aktiv"}},
+        {"anya", Kind::Text, "anyja neve", {"anyja neve", "anya"}},
+        {"taglap", Kind::Text, "MOHOSZ lap", {"MOHOSZ lap", "taglap"}},
+        {"csonak", Kind::Text, "cs.kikötő", {"cs.kikötő", "csonak"}},
+        {"fognaplo", Kind::Text, "fogási napló", {"fogási napló", "fognaplo"}},
+        {"torvkep", Kind::Text, "törvényes képviselő", {"törvényes képviselő", "torvkep"}},
+        {"fognaplead", Kind::Flag, "fog.naplót leadta?", {"fog.naplót leadta?", "fognaplead"}},
+        {"korvednap", Kind::Flag, "körny.véd.nap?", {"körny.véd.nap?", "korvednap"}},
+        {"horgaszhely", Kind::Text, "horg.hely", {"horg.hely", "horgaszhely"}},
+        {"horgaszhelym2", Kind::Integer, "horg.hely m2", {"horg.hely m2", "horgaszhelym2"}},
     };
     return all;
 }
@@ -99,7 +100,7 @@ const std::vector<Target> &targets()
         std::vector<Target> list;
         for (const Names &n : fieldNames()) {
             const QString field = QString::fromLatin1(n.field);
-            list.push_back({field, QString::fromUtf8(n.names.front()), n.kind,
+            list.push_back({field, QString::fromUtf8(n.label), n.kind,
                             n.kind == Kind::Text ? Schema::width(QStringLiteral("ugyfel"), field) : 0});
         }
         return list;

@@ -81,6 +81,7 @@ private slots:
     void nothingHalfDone();
     void roundTrip_data();
     void roundTrip();
+    void sampleFile();
 
 private:
     std::optional<TestDataFolder> m_folder;
@@ -432,6 +433,26 @@ void TestTagImport::roundTrip()
     const Result r = plan.write();
     QCOMPARE(r.added, 3);
     QCOMPARE(storedRows(compared), exported);
+}
+
+// The sample given to users: code page 1250, every column recognised, every
+// row sound once its type names may become types.
+void TestTagImport::sampleFile()
+{
+    const QByteArray bytes = fileBytes(QFINDTESTDATA("../../data/tagok-minta.csv"));
+    QCOMPARE(TableFile::detectEncoding(bytes), TableFile::Encoding::Cp1250);
+    const QString text = TableFile::decode(bytes, TableFile::Encoding::Cp1250);
+    const TableFile::Rows rows = TableFile::parseDelimited(text, TableFile::detectDelimiter(text));
+    QVERIFY(looksLikeHeader(rows.front()));
+    const std::vector<int> mapping = proposeMapping(rows.front());
+    QCOMPARE(std::count(mapping.begin(), mapping.end(), -1), 0);
+    const Plan plan(rows, true, mapping, true);
+    QCOMPARE(problemsOf(plan), QStringList());
+    QCOMPARE(plan.write().added, 5);
+    QCOMPARE(storedRows("SELECT Ugyfel_nev, Dat_szul, Aktiv, Megjegyzes FROM ugyfel WHERE Ugyfel > 2 ORDER BY Ugyfel"),
+             (QStringList{"Ábrahám Gergely|1968-04-12|I|null", "Bodnár Éva|1975-09-03|I|Csónakkal horgászik; saját kikötő",
+                          "Csizmadia Ödön|1959-11-27|I|Vezetőségi tag\r\n(2015 óta)", "Dobos Zsófia|2008-02-14|I|null",
+                          "Farkas Lőrinc|1981-07-30|N|Kilépett tag, adatai megőrizve"}));
 }
 
 QTEST_MAIN(TestTagImport)
