@@ -188,6 +188,7 @@ Tfrm_Importalas::Tfrm_Importalas(QWidget *parent) : EditDialog(Section, parent)
     m_mapping->horizontalHeader()->setStretchLastSection(true);
     m_mapping->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_mapping->setTabKeyNavigation(false);
+    m_mapping->setFocusPolicy(Qt::NoFocus); // Tab walks its drop-downs instead
 
     m_grid = new QTableView(this);
     m_grid->setObjectName("grdElonezet");
@@ -259,8 +260,7 @@ Tfrm_Importalas::Tfrm_Importalas(QWidget *parent) : EditDialog(Section, parent)
     setTabOrder(cbKodlap, cbMunkalap);
     setTabOrder(cbMunkalap, chkFejlec);
     setTabOrder(chkFejlec, chkUjTipus);
-    setTabOrder(chkUjTipus, m_mapping);
-    setTabOrder(m_mapping, m_grid);
+    setTabOrder(chkUjTipus, m_grid);
     setTabOrder(m_grid, m_problems);
     setTabOrder(m_problems, cbIsmetlodo);
     setTabOrder(cbIsmetlodo, btnKijeloltre);
@@ -311,8 +311,9 @@ void Tfrm_Importalas::openFile(const QString &path)
         m_bytes = f.readAll();
         const auto encoding = TableFile::detectEncoding(m_bytes);
         cbKodlap->setCurrentIndex(cbKodlap->findData(int(encoding)));
-        const QChar delimiter = TableFile::detectDelimiter(TableFile::decode(m_bytes, encoding));
-        cbHatarolo->setCurrentIndex(cbHatarolo->findData(delimiter));
+        // The first 64 KiB tell the delimiter; the whole text is decoded once, when read.
+        const QString start = TableFile::decode(m_bytes.left(64 * 1024), encoding);
+        cbHatarolo->setCurrentIndex(cbHatarolo->findData(TableFile::detectDelimiter(start)));
     } else {
         cbMunkalap->addItems(TableFile::sheetNames(path));
     }
@@ -350,6 +351,7 @@ void Tfrm_Importalas::fillMapping()
 
     m_mapping->setRowCount(int(columns));
     const size_t first = header ? 1 : 0;
+    QWidget *before = chkUjTipus;
     for (int c = 0; c < int(columns); ++c) {
         const QString name = header ? m_rows.front().value(c) : QString();
         m_mapping->setItem(c, 0, new QTableWidgetItem(name.isEmpty() ? QStringLiteral("%1. oszlop").arg(c + 1) : name));
@@ -362,7 +364,10 @@ void Tfrm_Importalas::fillMapping()
         combo->setCurrentIndex(combo->findData(proposed[size_t(c)]));
         connect(combo, &QComboBox::activated, this, guarded(this, [this](int) { buildPlan(); }));
         m_mapping->setCellWidget(c, 2, combo);
+        setTabOrder(before, combo);
+        before = combo;
     }
+    setTabOrder(before, m_grid);
     m_mapping->resizeColumnsToContents();
     if (columns > 0)
         m_mapping->setColumnWidth(2, m_mapping->cellWidget(0, 2)->sizeHint().width());

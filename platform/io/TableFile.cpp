@@ -65,45 +65,50 @@ Rows parseDelimited(const QString &text, QChar delimiter)
 {
     Rows rows;
     QStringList row;
-    QString field;
-    bool quoted = false;   // inside a qualified field
-    bool started = false;  // the current line holds anything
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c != u'"') {
-                field += c;
-            } else if (i + 1 < n && text[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else {
-                quoted = false;
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    const auto endsField = [delimiter](QChar c) { return c == delimiter || c == u'\r' || c == u'\n'; };
+    while (p < end) {
+        QString field;
+        if (*p == u'"') {
+            // Qualified: up to the quote that is not doubled; text after it stays in the field.
+            ++p;
+            while (p < end) {
+                const QChar *q = p;
+                while (q < end && *q != u'"')
+                    ++q;
+                field.append(p, q - p);
+                p = q;
+                if (p + 1 < end && p[1] == u'"') {
+                    field += u'"';
+                    p += 2;
+                } else {
+                    ++p;
+                    break;
+                }
             }
-        } else if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            started = true;
-        } else if (c == delimiter) {
-            row << field;
-            field.clear();
-            started = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            row << field;
-            rows.push_back(row);
-            row.clear();
-            field.clear();
-            started = false;
-        } else {
-            field += c;
-            started = true;
         }
-    }
-    if (started || !field.isEmpty()) {
+        const QChar *q = p;
+        while (q < end && !endsField(*q))
+            ++q;
+        field.append(p, q - p);
+        p = q;
         row << field;
+        if (p == end)
+            break;
+        if (*p == delimiter) {
+            ++p;
+            if (p == end)
+                row << QString(); // a delimiter closing the text ends an empty field
+            continue;
+        }
+        // A line end: CR LF, CR or LF.
+        p += (*p == u'\r' && p + 1 < end && p[1] == u'\n') ? 2 : 1;
         rows.push_back(row);
+        row.clear();
     }
+    if (!row.isEmpty())
+        rows.push_back(row);
     return rows;
 }
 

@@ -172,6 +172,26 @@ private slots:
         });
     }
 
+    // Tab walks every control once: the reading, each column's field, the
+    // preview, the problems, the duplicates' action and the buttons.
+    void tabOrder()
+    {
+        FileDialogHook::expect(m_dir.filePath("tagok.csv"));
+        driveModal([] { TagImportalas(); }, [](QDialog *d) {
+            d->findChild<QComboBox *>("cbHatarolo")->setFocus();
+            QStringList visited;
+            for (int i = 0; i < 20; ++i) {
+                visited << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(visited, (QStringList{"cbHatarolo", "cbKodlap", "chkFejlec", "chkUjTipus", "cbMezo1", "cbMezo2",
+                                           "cbMezo3", "cbMezo4", "cbMezo5", "cbMezo6", "grdElonezet", "lstProblemak",
+                                           "cbIsmetlodo", "btnKijeloltre", "btnMindre", "btnIndit", "btnBezar",
+                                           "cbHatarolo", "cbKodlap", "chkFejlec"}));
+            d->reject();
+        });
+    }
+
     // Nothing to import: a file of 0 bytes, a header alone.
     void nothingToImport_data()
     {
