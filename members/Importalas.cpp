@@ -199,6 +199,7 @@ Tfrm_Importalas::Tfrm_Importalas(QWidget *parent) : EditDialog(Section, parent)
     m_problems = new QListView(this);
     m_problems->setObjectName("lstProblemak");
     m_problems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_problems->setUniformItemSizes(true); // one line each; a long list is laid out at once
     m_problemList = new QStringListModel(this);
     m_problems->setModel(m_problemList);
 
