@@ -6,8 +6,9 @@
 //   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
 //
 // --only runs the opening, search, post and sort figures and the one part
-// named (export, html, report, preview, search, payments, maintenance, catches), as
-// for profiling one of them; --only paradox runs the Paradox import alone.
+// named (export, html, report, preview, search, payments, maintenance, catches,
+// returns), as for profiling one of them; --only paradox runs the Paradox
+// import alone, --only import the member import from CSV alone.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
 // folder and filled with members in one transaction.
@@ -24,7 +25,10 @@
 #include "output/Kimenet.h"
 #include "platform/io/Spreadsheet.h"
 #include "output/rptUgyfel.h"
+#include "members/Importalas.h"
 #include "members/Keres.h"
+#include "members/TagImport.h"
+#include "foundation/Kodlap.h"
 #include "payments/Befizet.h"
 #include "payments/Tagdijhatralek.h"
 #include "payments/rptFelszolitas.h"
@@ -456,6 +460,8 @@ const Goal Goals[] = {
     {"catch summary", 1.5, 0, 0},
     {"returns window opened on a year", 1.5, 0, 0},
     {"returns: F9 to the new state", 0, 30, 100000},
+    {"CSV import", 1.5, 0, 0},
+    {"import preview on screen", 0, 2000, 100000},
     {"type filter on", 0, 30, 100000},
     {"post an edited member", 0, 2, 100000},
     {"search keystroke on a fresh list", 0, 0.05, 100000},
@@ -1895,6 +1901,154 @@ void benchParadox(const QString &root, int members)
                  : QStringLiteral("NOT CLEAN"));
 }
 
+
+// ---------------------------------------------------------------- member import
+
+// A CSV file of members as a club brings it (code page 1250, the labels of
+// the windows in the header), imported into an empty data folder: the file
+// read and checked (the preview) and the rows written in one transaction,
+// beside the raw API storing the same rows into the same tables with their
+// indexes in one transaction. Then the window showing the preview of the file.
+void benchImport(const QString &root, int members)
+{
+    const QString src = root + QStringLiteral("/importsrc%1").arg(members);
+    const QString source = QStringLiteral("importsrc");
+    DataFolder::create(src, source);
+    fillMembers(Db::handle(source), members, 20250101u + unsigned(members));
+
+    // The file, and the same rows as they are stored, for the baseline.
+    const auto &targets = TagImport::targets();
+    QStringList fields, header;
+    for (const TagImport::Target &t : targets) {
+        fields << (t.field == QLatin1String("Tipus") ? QStringLiteral("t.Tipus_nev") : "u." + t.field);
+        header << t.label;
+    }
+    QByteArray csv = Kodlap::toCp1250(header.join(u';')) + "\r\n";
+    std::vector<std::vector<QVariant>> stored;
+    {
+        Db::Statement st("SELECT " + fields.join(", ") +
+                             ", u.Tipus FROM ugyfel u LEFT JOIN tipus t ON t.Tipus = u.Tipus ORDER BY u.Ugyfel",
+                         source);
+        while (st.step()) {
+            QStringList cells;
+            std::vector<QVariant> row;
+            for (int c = 0; c < int(targets.size()); ++c) {
+                const QVariant v = st.column(c);
+                QString text = v.toString();
+                if (targets[size_t(c)].kind == TagImport::Kind::Date && !v.isNull())
+                    text = QDate::fromString(text, Qt::ISODate).toString(QStringLiteral("yyyy.MM.dd"));
+                if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n'))
+                    text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+                cells << text;
+                row.push_back(targets[size_t(c)].field == QLatin1String("Tipus") ? st.column(int(targets.size())) : v);
+            }
+            csv += Kodlap::toCp1250(cells.join(u';')) + "\r\n";
+            stored.push_back(std::move(row));
+        }
+    }
+    Db::close(source);
+    const QString file = root + QStringLiteral("/tagok%1.csv").arg(members);
+    writeBytes(file, csv.toStdString());
+    const auto typeRows = [](const QString &connection) {
+        for (const Type &t : Types)
+            Db::exec("INSERT INTO tipus (Tipus, Tipus_nev, szin) VALUES (?, ?, ?)",
+                     {t.key, QString::fromUtf8(t.name), t.szin}, connection);
+    };
+
+    // Vorn: into an empty data folder holding the types.
+    const QString target = root + QStringLiteral("/import%1").arg(members);
+    DataFolder::create(target);
+    typeRows(QString::fromLatin1(Db::Regiszter));
+    QElapsedTimer t;
+    t.start();
+    double cpu = userCpuMs();
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw VornError(QStringLiteral("cannot read %1").arg(file));
+    const QByteArray bytes = in.readAll();
+    const auto encoding = TableFile::detectEncoding(bytes);
+    const QString text = TableFile::decode(bytes, encoding);
+    const TableFile::Rows rows = TableFile::parseDelimited(text, TableFile::detectDelimiter(text));
+    TagImport::Plan plan(rows, TagImport::looksLikeHeader(rows.front()), TagImport::proposeMapping(rows.front()),
+                         false);
+    plan.setActionForDuplicates(TagImport::Action::New); // the generator's chance twins are stored too
+    const double checked = msSince(t);
+    const TagImport::Result result = plan.write();
+    const double vorn = msSince(t);
+    const double vornCpu = userCpuMs() - cpu;
+    const bool clean = result.added == members && plan.errorCount() == 0 &&
+                       Db::scalar("SELECT COUNT(*) FROM ugyfel").toInt() == members;
+    Db::close();
+
+    // Baseline: the same rows stored through the raw API.
+    const QString rawFile = root + QStringLiteral("/import-raw-%1.sqlite").arg(members);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+    for (const QString &sql : DataFolder::createTableSql(*Schema::table(QStringLiteral("ugyfel"))) +
+                                  DataFolder::createIndexSql(*Schema::table(QStringLiteral("ugyfel"))))
+        execRaw(db, sql.toUtf8().constData());
+    QStringList names{"Ugyfel", "Sorszam"}, marks{"?", "?"};
+    for (const TagImport::Target &tg : targets) {
+        names << tg.field;
+        marks << "?";
+    }
+    const QByteArray insert =
+        ("INSERT INTO ugyfel (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
+    t.restart();
+    cpu = userCpuMs();
+    execRaw(db, "BEGIN IMMEDIATE");
+    {
+        Stmt ins(db, insert.constData());
+        int key = 1;
+        for (const auto &row : stored) {
+            ins.bind(1, key);
+            ins.bind(2, key++);
+            for (size_t c = 0; c < row.size(); ++c) {
+                const QVariant &v = row[c];
+                if (v.isNull())
+                    ins.bindNull(int(c) + 3);
+                else if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+                    ins.bind(int(c) + 3, v.toInt());
+                else
+                    ins.bind(int(c) + 3, v.toString().toStdString());
+            }
+            ins.run();
+        }
+    }
+    execRaw(db, "COMMIT");
+    const double raw = msSince(t);
+    const double rawCpu = userCpuMs() - cpu;
+    sqlite3_close(db);
+    report(QStringLiteral("CSV import into an empty folder"), members, vorn, raw,
+           QStringLiteral("read and checked %1 ms, one run, %2%3")
+               .arg(checked, 0, 'f', 0)
+               .arg(cpuNote({vornCpu}, {rawCpu}))
+               .arg(clean ? QString()
+                          : QStringLiteral("; NOT CLEAN: %1 added, %2 with errors, %3 repeated")
+                                .arg(result.added)
+                                .arg(plan.errorCount())
+                                .arg(plan.duplicateCount())));
+
+    // The window: the file read, checked and its first screen painted.
+    Db::open(target);
+    {
+        t.restart();
+        cpu = userCpuMs();
+        Tfrm_Importalas w;
+        w.openFile(file);
+        w.show();
+        w.grab();
+        const double shown = msSince(t);
+        report(QStringLiteral("import preview on screen"), members, shown, 0,
+               QStringLiteral("%1 rows, user CPU %2 ms")
+                   .arg(w.plan() ? w.plan()->rowCount() : 0)
+                   .arg(userCpuMs() - cpu, 0, 'f', 0));
+    }
+    Db::close();
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -1934,7 +2088,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|paradox]\n");
+                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|paradox|import]\n");
                 return 2;
             }
         }
@@ -1949,6 +2103,10 @@ int main(int argc, char *argv[])
             if (wanted("paradox"))
                 benchParadox(root.path(), n);
             if (g_only == QLatin1String("paradox"))
+                continue;
+            if (wanted("import"))
+                benchImport(root.path(), n);
+            if (g_only == QLatin1String("import"))
                 continue;
             benchSize(root.path(), n, reps);
             benchPayments(root.path(), n, reps);

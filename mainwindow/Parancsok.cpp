@@ -16,6 +16,7 @@
 #include "foundation/Folders.h"
 #include "foundation/Seged.h"
 #include "mainwindow/Archival.h"
+#include "members/Importalas.h"
 #include "members/Keres.h"
 #include "members/Megj.h"
 #include "members/Megjegyzes.h"
@@ -72,6 +73,8 @@ const std::vector<Parancs> &parancsok()
          S::SP_FileDialogNewFolder},
         {"aCsatolt", "Klubtagok", "Csatolt...", "Csatolt dokumentumok", K(Qt::Key_F3), S::SP_DirLinkIcon},
         {"aExcelbe", "Klubtagok", "Excelbe", nullptr, K(Qt::CTRL | Qt::Key_E), S::SP_DialogSaveButton},
+        {"aImport", "Klubtagok", "Importálás", "Tagok importálása", K(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+         S::SP_DialogOpenButton},
         {"aKeres", "Klubtagok", "Keresés", nullptr, K(Qt::CTRL | Qt::Key_F), S::SP_FileDialogContentsView},
         {"aKeres2", "Klubtagok", "Keresés", "Részletes keresés", K(Qt::CTRL | Qt::Key_T), S::SP_FileDialogListView},
         {"aSzur", "Klubtagok", "Szűrés", "Típus szűrés", K(Qt::Key_F6), S::SP_DialogApplyButton},
@@ -195,6 +198,10 @@ void Tfrm_Main::buildActions()
     wire("aFelhaszn", [this] { FelhasznalokMutat(this); });
     wire("aHalfaj", [this] { HalfajValaszt(-1, false, this); });
     wire("aExcelbe", [this] { HataroltExport(*m_ugyfel, QStringLiteral("Teljes lista.csv"), this); });
+    wire("aImport", [this] {
+        if (TagImportalas(this))
+            m_ugyfel->refresh(); // the new members at once, under the type filter
+    });
     wire("aHtml", [this] { Grid2HtmlExport(*m_grid, QStringLiteral("Teljes lista"), {}, {}, {}, {}, this); });
     // The member lists follow the type filter of the list; the other prints
     // take the current member (null counts as 0).
@@ -291,7 +298,7 @@ void Tfrm_Main::buildMenus()
         return m;
     };
     top(QStringLiteral("Klubtagok"), {"aUj", "aSzerkeszt", "aTorol", "-", "aMegjegyzes", "aCsatolt", "-", "aCimke",
-                                       "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aHtml", "-", "aBezar"});
+                                       "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aImport", "aHtml", "-", "aBezar"});
     top(QStringLiteral("Törzsadatok"), {"aTipus", "aFizTip", "-", "aHalfaj"});
     top(QStringLiteral("Fogás"), {"aFogNaplo", "aNapiFogas", "-", "aFogLeadas"});
     top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "aTagdijhatralek", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",

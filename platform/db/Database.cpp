@@ -539,17 +539,23 @@ void backup(const QString &file, const QString &name)
     sqlite3_close(dest);
 }
 
-Transaction::Transaction(const QString &name) : m_name(name) { exec("BEGIN IMMEDIATE", {}, m_name); }
+// Inside a transaction already open (an import of many rows posting each one)
+// it is a savepoint of it, so the rows are stored with the enclosing one or not at all.
+Transaction::Transaction(const QString &name) : m_name(name), m_nested(inTransaction(name))
+{
+    exec(m_nested ? "SAVEPOINT vorn_nested" : "BEGIN IMMEDIATE", {}, m_name);
+}
 
 Transaction::~Transaction()
 {
     if (!m_done && isOpen(m_name))
-        sqlite3_exec(handle(m_name), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle(m_name), m_nested ? "ROLLBACK TO vorn_nested; RELEASE vorn_nested" : "ROLLBACK",
+                     nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()
 {
-    exec("COMMIT", {}, m_name);
+    exec(m_nested ? "RELEASE vorn_nested" : "COMMIT", {}, m_name);
     m_done = true;
 }
 

@@ -107,6 +107,7 @@ QVariant scalar(const QString &sql, const QVariantList &params = {}, const QStri
 void backup(const QString &file, const QString &name = Regiszter);
 
 // Several statements as one transaction: all of them are stored or none.
+// Begun inside another one, it is part of that one.
 class Transaction {
 public:
     explicit Transaction(const QString &name = Regiszter);
@@ -115,6 +116,7 @@ public:
 
 private:
     QString m_name;
+    bool m_nested;
     bool m_done = false;
 };
 

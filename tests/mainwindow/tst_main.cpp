@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -89,6 +90,7 @@ private slots:
     void commands_data();
     void commands();
     void menus();
+    void importedMembersShowAtOnce();
     void feeRecordedAndPrintedFromTheList();
     void feeLineOfTheDetailPanel();
     void paymentPrintsAskThePeriod_data();
@@ -636,6 +638,9 @@ void TestMain::commands_data()
     QTest::newRow("aBetuCsokkent") << "aBetuCsokkent"
                                    << "Betűméret csökkentése"
                                    << "Betűméret csökkentése" << QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("aImport") << "aImport"
+                             << "Importálás"
+                             << "Tagok importálása" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
     QTest::newRow("aTipus") << "aTipus"
                             << "Tagság típusok"
                             << "Típusok" << QKeySequence();
@@ -683,10 +688,37 @@ void TestMain::menus()
                            d->reject();
                        }));
     QCOMPARE(opened, QStringLiteral("Tagdíjhátralékosok"));
+    items.clear();
+    for (QAction *a : m_main->menuBar()->actions()[0]->menu()->actions())
+        items << (a->isSeparator() ? QString("-") : a->objectName());
+    QVERIFY2(items.join(' ').contains("aExcelbe aImport aHtml"), qPrintable(items.join(' ')));
     // The status bar shows the hint of what the mouse is over.
     QStatusTipEvent tip(QStringLiteral("Részletes keresés"));
     QApplication::sendEvent(m_main.get(), &tip);
     QCOMPARE(m_main->statusPanel(2)->text(), QString("Részletes keresés"));
+}
+
+// Ctrl+Shift+I asks for the file, the import window stores its rows with F5,
+// and the list shows the new member under the type filter at once.
+void TestMain::importedMembersShowAtOnce()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("uj.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("n\xE9v;t\xEDpus\r\n\xC1" "bel Anna;Feln\xF5tt\r\n");
+    f.close();
+    const int before = m_main->ugyfel()->recordCount();
+    FileDialogHook::expect(f.fileName());
+    MessageBoxHook::arm();
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier); },
+                       [](QDialog *d) {
+                           QCOMPARE(d->windowTitle(), QString("Tagok importálása"));
+                           QTest::keyClick(d, Qt::Key_F5);
+                       }));
+    QCOMPARE(MessageBoxHook::shown().value(0).text, QString("Importálás kész: 1 új tag, 0 frissítve, 0 kihagyva."));
+    QCOMPARE(m_main->ugyfel()->recordCount(), before + 1);
+    QVERIFY(m_main->ugyfel()->locate("Ugyfel_nev", "Ábel Anna"));
+    QCOMPARE(m_main->ugyfel()->value("tipus_nev").toString(), QString("Felnőtt"));
 }
 
 // The secretary's typical request: F4 on a member, Ins, the fee chosen, OK;
