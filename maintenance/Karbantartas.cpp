@@ -5,6 +5,8 @@
 #include "maintenance/Paradox.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
+#include "platform/db/History.h"
+#include "platform/db/Password.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDateTime>
@@ -177,7 +179,8 @@ bool hianyzikValami()
             if (!van(m, f.name))
                 return true;
     }
-    return false;
+    return Db::scalar(QStringLiteral("SELECT 1 FROM felhasznalo WHERE jelszo IS NOT NULL LIMIT 1"), {}, Kapcsolat)
+        .isValid();
 }
 
 
@@ -233,6 +236,9 @@ void tablakEsMezok(Kijelzo &kijelzo)
             if (!van(m, f.name))
                 mezoHozzaad(t, f, true);
     }
+    // Passwords of older data are kept only as their hashes from now on.
+    kijelzo.allapot(QStringLiteral("Jelszavak titkosítása"));
+    Password::hashPlainPasswords(Kapcsolat);
 }
 
 QString mappaUtvonal(QString utvonal)
@@ -541,6 +547,20 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
         } catch (const DbError &e) {
             HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + nev + "\r\n" + e.message(), owner);
         }
+    }
+
+    // The change history is kept for the years the settings give; a folder
+    // not upgraded yet has none.
+    kijelzo.allapot(QStringLiteral("Régi változások törlése"));
+    if (van(tablak(), QStringLiteral("valtozas")) && van(mezok(QStringLiteral("beallit")), QStringLiteral("valtozasev"))) try {
+        const QVariant evek = Db::scalar(QStringLiteral("SELECT valtozasev FROM beallit ORDER BY beallit LIMIT 1"), {},
+                                         Kapcsolat);
+        History::removeOlderThan(evek.isNull() ? Schema::table("beallit")->field("valtozasev")->initial.toInt()
+                                               : evek.toInt(),
+                                 QDate::currentDate(), Kapcsolat);
+        indexekUjra(*Schema::table("valtozas"));
+    } catch (const DbError &e) {
+        HibaUzenet(QStringLiteral("Ismeretlen hiba: valtozas\r\n") + e.message(), owner);
     }
 
     QStringList hibak = lista(QStringLiteral("PRAGMA integrity_check(10)"));

@@ -282,7 +282,7 @@ void TestParadox::currentLayoutKeepsEveryValueAndKey()
              (QVariantList{5, "Cakó Pál", 7, QVariant(), QVariant(), "2001-12-01", QVariant(), QVariant(), QVariant(),
                            QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                            "2020-02-29", QVariant(), QVariant(), "N", QVariant(), QVariant(), QVariant(), QVariant(),
-                           "Cakó József", "N", "I", QVariant(), QVariant()}));
+                           "Cakó József", "N", "I", QVariant(), QVariant(), QVariant()}));
     QCOMPARE(sor("SELECT Dat_szul, Dat_kilep, Tipus, fognaplead, horgaszhely, horgaszhelym2, torvkep FROM ugyfel "
                  "WHERE Ugyfel = 1"),
              (QVariantList{"1950-01-31", QVariant(), 2, "I", "B-12", 40, QVariant()}));  // an empty text is stored empty
@@ -297,7 +297,7 @@ void TestParadox::currentLayoutKeepsEveryValueAndKey()
              (QStringList{"10 1 3 2019-01-15 2019-12-31 integer12000", "40 5 7 2019-06-01 2019-07-01 integer2500"}));
     QCOMPARE(sor("SELECT * FROM napifogas"),
              (QVariantList{2, 9, "2019-07-20", "05:30:15", "18:05:00", 2.75, 0.0, QVariant(), 1.5, 0.25, "jó fogás"}));
-    QCOMPARE(sor("SELECT * FROM naplo"), (QVariantList{4, "rendszergazda", "2019-03-04 13:14:15", "I"}));
+    QCOMPARE(sor("SELECT * FROM naplo"), (QVariantList{4, "rendszergazda", "2019-03-04 13:14:15", "I", QVariant()}));
     QCOMPARE(sor("SELECT * FROM ugyf_megj"), (QVariantList{6, 5, "2018-11-02", "Befizetés", "Több sor\r\nmásodik sor"}));
     // The captions a club gave stay; the upgrade fills only what is missing.
     QCOMPARE(sor("SELECT vanbelep, m1, m3, m6 FROM beallit"), (QVariantList{"N", "anyja", "csónak", "hely"}));
