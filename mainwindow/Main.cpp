@@ -419,6 +419,7 @@ bool Tfrm_Main::Inditas()
             Db::close();
             return false;
         }
+        JogokAlkalmaz();
     }
     setWindowTitle(QStringLiteral("Vorn V5.0.1.158: [") + tulajdonos + "]");
     m_sorrendMezo = "Ugyfel_nev";
