@@ -1,7 +1,6 @@
 #include "admin/Adatvedelem.h"
 
 #include "admin/Valtozas.h"
-#include "foundation/Beall.h"
 #include "foundation/Schema.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/History.h"
@@ -71,13 +70,17 @@ Tabla olvas(const QString &sql, int ugyfel)
     return t;
 }
 
-// The caption of a member field on the page: the free fields by the club's captions.
+// The caption of a member field on the page: the free fields by the club's
+// captions (m1 ... m6 of beallit).
 QString mezoCimke(const QString &mezo)
 {
     static const char *const szabad[] = {"anya", "taglap", "csonak", "fognaplo", "torvkep", "horgaszhely"};
     for (int i = 0; i < 6; ++i)
-        if (mezo.compare(QLatin1String(szabad[i]), Qt::CaseInsensitive) == 0 && !Beall().m[size_t(i)].isEmpty())
-            return Beall().m[size_t(i)] + QStringLiteral(" (") + mezo + ')';
+        if (mezo.compare(QLatin1String(szabad[i]), Qt::CaseInsensitive) == 0) {
+            const QString cimke =
+                Db::scalar(QStringLiteral("SELECT m%1 FROM beallit ORDER BY beallit LIMIT 1").arg(i + 1)).toString();
+            return cimke.isEmpty() ? mezo : cimke + QStringLiteral(" (") + mezo + ')';
+        }
     return mezo;
 }
 
