@@ -43,7 +43,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(436, 340);
+    setFixedSize(436, 384);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
@@ -66,6 +66,13 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
             QStringLiteral("DBEdit%1").arg(i + 1), QStringLiteral("mező %1.").arg(i + 1),
             {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1));
 
+    // How long the change history is kept, and after how many years a former
+    // member who paid nothing since is offered for anonymisation.
+    auto *DBEdit7 = addBound<BoundLineEdit>("DBEdit7", "változásnapló őrzése (év)", {20, 344, 121, 21}, beallit,
+                                            "valtozasev");
+    auto *DBEdit8 = addBound<BoundLineEdit>("DBEdit8", "volt tagok adatai (év)", {152, 344, 121, 21}, beallit,
+                                            "megorzesev");
+
     auto *Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(348, 12, 64, 64);
@@ -75,7 +82,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
                                     {286, 222, 125, 25});
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292, 75, 25});
-    setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
+    setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], DBEdit7, DBEdit8, Button1,
                  Button2, BitBtn1, DBCheckBox1, btnTulajdonos});
 
     CheckBox1->setChecked(Beall().TeljesKep);
@@ -108,7 +115,7 @@ void Tfrm_Beallit::Rendben()
 {
     // With the login on and nobody holding a password, nobody could start the program again.
     if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
-        Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {
+        Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo_hash IS NOT NULL OR jelszo IS NOT NULL")).toInt() == 0) {
         HibaUzenet(QStringLiteral("A belépés nem kérhető, amíg nincs jelszóval rendelkező felhasználó."), this);
         return;
     }

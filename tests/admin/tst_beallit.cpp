@@ -229,7 +229,7 @@ private slots:
     // out: OK refuses it and the dialog stays; unticked, OK goes through.
     void loginNobodyCouldPassRefused()
     {
-        Db::exec("UPDATE felhasznalo SET jelszo = NULL");
+        Db::exec("UPDATE felhasznalo SET jelszo = NULL, jelszo_hash = NULL");
         bool openAfterOk = false;
         QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
                            [&](QDialog *d) {
@@ -325,12 +325,12 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
-        QCOMPARE(d.size(), QSize(436, 340));
+        QCOMPARE(d.size(), QSize(436, 384));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 
         const QStringList expected = {"Edit1",   "CheckBox1", "Edit2",       "DBEdit1",       "DBEdit2",
-                                      "DBEdit3", "DBEdit4",   "DBEdit5",     "DBEdit6",       "Button1",
+                                      "DBEdit3", "DBEdit4",   "DBEdit5",     "DBEdit6",       "DBEdit7", "DBEdit8", "Button1",
                                       "Button2", "BitBtn1",   "DBCheckBox1", "btnTulajdonos", "Edit1"};
         QStringList order;
         for (int i = 0; i < expected.size(); ++i) {

@@ -633,6 +633,9 @@ void TestMain::commands_data()
     QTest::newRow("aTipus") << "aTipus"
                             << "Tagság típusok"
                             << "Típusok" << QKeySequence();
+    QTest::newRow("aValtozasok") << "aValtozasok"
+                                 << "Változások"
+                                 << "A tag adatainak változásai" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
 }
 
 void TestMain::commands()
