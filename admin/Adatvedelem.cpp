@@ -70,8 +70,8 @@ Tabla olvas(const QString &sql, int ugyfel)
     return t;
 }
 
-// The caption of a member field on the page: the free fields by the club's
-// captions (m1 ... m6 of beallit).
+// The caption of a member field on the page, as the member edit dialog names
+// it; the free fields by the club's captions (m1 ... m6 of beallit).
 QString mezoCimke(const QString &mezo)
 {
     static const char *const szabad[] = {"anya", "taglap", "csonak", "fognaplo", "torvkep", "horgaszhely"};
@@ -79,8 +79,21 @@ QString mezoCimke(const QString &mezo)
         if (mezo.compare(QLatin1String(szabad[i]), Qt::CaseInsensitive) == 0) {
             const QString cimke =
                 Db::scalar(QStringLiteral("SELECT m%1 FROM beallit ORDER BY beallit LIMIT 1").arg(i + 1)).toString();
-            return cimke.isEmpty() ? mezo : cimke + QStringLiteral(" (") + mezo + ')';
+            return cimke.isEmpty() ? mezo : cimke;
         }
+    static const std::pair<const char *, const char *> cimkek[] = {
+        {"Ugyfel", "azonosító"},       {"Ugyfel_nev", "tag neve"},        {"Sorszam", "sorszám"},
+        {"Tipus", "típus kódja"},      {"tipus_nev", "típus"},            {"Szulhely", "születési hely"},
+        {"Dat_szul", "születési dátum"}, {"Telefon", "telefon"},          {"Cim_irsz", "irányítószám"},
+        {"Cim_varos", "város"},        {"Cim_cim", "cím"},                {"Szigszam", "személyi igazolvány szám"},
+        {"Horgigszam", "horgászigazolvány szám"}, {"Horgvizsga", "horgászvizsga"}, {"Horgaszjegy", "állami horgászjegy"},
+        {"Tereng", "területi engedély"}, {"Dat_tag", "tagság dátuma"},    {"Dat_belep", "belépés dátuma"},
+        {"Dat_kilep", "kilépés dátuma"}, {"Kizarohat", "kizáró határozat"}, {"Megjegyzes", "megjegyzés"},
+        {"Aktiv", "aktív"},            {"fognaplead", "fogási naplót leadta"}, {"korvednap", "könyv.véd.napon megjelent"},
+        {"horgaszhelym2", "horgászhely m2"}, {"adatkezeles", "adatkezelési nyilatkozat"}};
+    for (const auto &[nev, cimke] : cimkek)
+        if (mezo.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(cimke);
     return mezo;
 }
 

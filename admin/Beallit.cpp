@@ -43,7 +43,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(436, 384);
+    setFixedSize(436, 380);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), this);
@@ -68,9 +68,9 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
 
     // How long the change history is kept, and after how many years a former
     // member who paid nothing since is offered for anonymisation.
-    auto *DBEdit7 = addBound<BoundLineEdit>("DBEdit7", "változásnapló őrzése (év)", {20, 344, 121, 21}, beallit,
+    auto *DBEdit7 = addBound<BoundLineEdit>("DBEdit7", "változásnapló (év)", {20, 344, 121, 21}, beallit,
                                             "valtozasev");
-    auto *DBEdit8 = addBound<BoundLineEdit>("DBEdit8", "volt tagok adatai (év)", {152, 344, 121, 21}, beallit,
+    auto *DBEdit8 = addBound<BoundLineEdit>("DBEdit8", "volt tagok (év)", {152, 344, 121, 21}, beallit,
                                             "megorzesev");
 
     auto *Image1 = new QLabel(this);

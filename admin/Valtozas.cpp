@@ -28,7 +28,7 @@ Tfrm_Valtozas::Tfrm_Valtozas(int ugyfel, const QString &nev,
 {
     setObjectName("frm_Valtozas");
     setWindowTitle(QStringLiteral("Változások"));
-    resize(760, 420);
+    resize(800, 420);
     setWindowName("frm_Valtozas", true);
     setTitleStrip(nev + QStringLiteral("  "));
     // The history is read only.
@@ -50,11 +50,11 @@ Tfrm_Valtozas::Tfrm_Valtozas(int ugyfel, const QString &nev,
                : m == QLatin1String("T") ? QStringLiteral("törölt")
                                          : QStringLiteral("módosított");
     };
-    setDataSet(m_valtozas, {{"idopont", QStringLiteral("időpont"), 130},
+    setDataSet(m_valtozas, {{"idopont", QStringLiteral("időpont"), 150},
                             {"felhasznalo", QStringLiteral("felhasználó"), 90},
-                            {"gep", QStringLiteral("gép"), 80},
+                            {"gep", QStringLiteral("gép"), 70},
                             {"tabla", QStringLiteral("tábla"), 70},
-                            {"muvelet", QStringLiteral("művelet"), 70, Qt::AlignLeft | Qt::AlignVCenter, muvelet},
+                            {"muvelet", QStringLiteral("művelet"), 85, Qt::AlignLeft | Qt::AlignVCenter, muvelet},
                             {"mezo", QStringLiteral("mező"), 90},
                             {"regi", QStringLiteral("régi érték"), 110},
                             {"uj", QStringLiteral("új érték"), 110}});

@@ -203,7 +203,7 @@ void TestAdatvedelem::dataRequestHoldsEveryTableOfTheMemberOnly()
     QVERIFY(text.contains("<h1>Alfa Ede adatai</h1>"));
     QVERIFY(text.contains("src=\"data:image/jpeg;base64," + QByteArray("\xFF\xD8\xFF\xE0 fénykép").toBase64()));
     for (const char *part : {"Befizetések", "Fogási napló", "Napi fogások", "Megjegyzések", "Csatolt dokumentumok",
-                             "Változások", "anyja neve (anya)", "Alfa anyja", "Tagdíj", "ponty", "Felnőtt"})
+                             "Változások", "<th>anyja neve</th><td>Alfa anyja</td>", "<th>tag neve</th><td>Alfa Ede</td>", "Tagdíj", "ponty", "Felnőtt"})
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
     QVERIFY(!text.contains(QStringLiteral("Béta")));
 }

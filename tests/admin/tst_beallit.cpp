@@ -325,7 +325,7 @@ private slots:
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
-        QCOMPARE(d.size(), QSize(436, 384));
+        QCOMPARE(d.size(), QSize(436, 380));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 
