@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "maintenance/Karbantartas.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/db/Database.h"
@@ -162,6 +163,7 @@ private slots:
     void textsOfBothCodePages();
     void currentLayoutKeepsEveryValueAndKey();
     void oldestLayoutGetsTheLaterTablesAndFields();
+    void plainPasswordsAreBroughtOverAsHashes();
     void memosComeFromTheMemoFile();
     void whatDoesNotFitIsReported();
     void failureLeavesNoDatabase_data();
@@ -357,6 +359,21 @@ void TestParadox::oldestLayoutGetsTheLaterTablesAndFields()
     QCOMPARE(m_naplo.lines.first(), QString("Paradox tábla átvétele: ugyfel"));
     QVERIFY(m_naplo.lines.contains("Mezők ellenőrzése, létrehozása"));
     QCOMPARE(m_naplo.lines.last(), QString("idle"));
+}
+
+// The passwords of the Paradox users table are stored only as their hashes.
+void TestParadox::plainPasswordsAreBroughtOverAsHashes()
+{
+    paradoxIr(px("felhasznalo.db"), 852,
+              {{"felhasznalo", pxfAlpha, 20}, {"felhasznalo_nev", pxfAlpha, 20}, {"jelszo", pxfAlpha, 10},
+               {"rendszergazda", pxfAlpha, 1}, {"torzsszerkeszt", pxfAlpha, 1}},
+              {{cp("gazda"), cp("Gazda"), cp("titok"), cp("I"), cp("I")},
+               {cp("vendeg"), cp("Vend\x82g"), QVariant(), cp("N"), cp("N")}});
+    upgrade();
+    QCOMPARE(oszlop("SELECT felhasznalo || ' ' || ifnull(jelszo, '-') || ' ' || (jelszo_hash IS NOT NULL) "
+                    "FROM felhasznalo ORDER BY felhasznalo"),
+             (QStringList{"gazda - 1", "vendeg - 0"}));
+    QVERIFY(Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = 'gazda'"), "titok"));
 }
 
 void TestParadox::memosComeFromTheMemoFile()
