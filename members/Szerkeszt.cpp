@@ -149,7 +149,7 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
                  DBEdit5, Dat_szul,         DBEdit19, DBEdit8,  DBEdit9,  DBEdit10,    DBEdit12,
                  DBEdit1, DBEdit13,         DBEdit14, DBEdit20, DBEdit21, DBEdit15,    DBEdit16,
                  Dat_tag, Dat_belep,        DBEdit17, DBEdit22, DBEdit18, DBCheckBox2, DBCheckBox3,
-                 DBEdit23, BitBtn1,         Button1,  Button2,  lapok,    DBMemo1});
+                 BitBtn1, DBEdit23,         Button1,  Button2,  lapok,    DBMemo1});
 
     DBEdit8->installEventFilter(this);
     connect(btnUgyfelValaszt, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::TipusValasztas));
