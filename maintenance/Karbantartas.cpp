@@ -552,15 +552,17 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
     // The change history is kept for the years the settings give; a folder
     // not upgraded yet has none.
     kijelzo.allapot(QStringLiteral("Régi változások törlése"));
-    if (van(tablak(), QStringLiteral("valtozas")) && van(mezok(QStringLiteral("beallit")), QStringLiteral("valtozasev"))) try {
-        const QVariant evek = Db::scalar(QStringLiteral("SELECT valtozasev FROM beallit ORDER BY beallit LIMIT 1"), {},
-                                         Kapcsolat);
-        History::removeOlderThan(evek.isNull() ? Schema::table("beallit")->field("valtozasev")->initial.toInt()
-                                               : evek.toInt(),
-                                 QDate::currentDate(), Kapcsolat);
-        indexekUjra(*Schema::table("valtozas"));
-    } catch (const DbError &e) {
-        HibaUzenet(QStringLiteral("Ismeretlen hiba: valtozas\r\n") + e.message(), owner);
+    if (van(tablak(), QStringLiteral("valtozas")) && van(mezok(QStringLiteral("beallit")), QStringLiteral("valtozasev"))) {
+        try {
+            const QVariant evek = Db::scalar(QStringLiteral("SELECT valtozasev FROM beallit ORDER BY beallit LIMIT 1"),
+                                             {}, Kapcsolat);
+            History::removeOlderThan(evek.isNull() ? Schema::table("beallit")->field("valtozasev")->initial.toInt()
+                                                   : evek.toInt(),
+                                     QDate::currentDate(), Kapcsolat);
+            indexekUjra(*Schema::table("valtozas"));
+        } catch (const DbError &e) {
+            HibaUzenet(QStringLiteral("Ismeretlen hiba: valtozas\r\n") + e.message(), owner);
+        }
     }
 
     QStringList hibak = lista(QStringLiteral("PRAGMA integrity_check(10)"));
