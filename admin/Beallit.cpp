@@ -46,8 +46,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // The pages: the program's settings, the fee reminder letter and the
-    // catch-log deadline. The tabs
-    // are switched with Ctrl+Tab; Tab walks the controls of the page shown.
+    // catch-log deadline. The tabs are switched with Ctrl+Tab; Tab walks the controls of the page shown.
     auto *lapok = new QTabWidget(this);
     lapok->setObjectName(QStringLiteral("PageControl1"));
     lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -62,8 +61,8 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     lapok->addTab(lap3, QStringLiteral("Fogási napló"));
     m_lapok = lapok;
     const int fulMagas = lapok->tabBar()->sizeHint().height();
-    lapok->setGeometry(0, 0, 436, 340 + fulMagas);
-    setFixedSize(436, 340 + fulMagas);
+    lapok->setGeometry(0, 0, 436, 384 + fulMagas);
+    setFixedSize(436, 384 + fulMagas);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Megnyitáskor teljes képernyő"), lap1);
@@ -85,6 +84,13 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
         mezo[i] = addBound<BoundLineEdit>(
             QStringLiteral("DBEdit%1").arg(i + 1), QStringLiteral("mező %1.").arg(i + 1),
             {i % 2 ? 152 : 20, 200 + 48 * (i / 2), 121, 21}, beallit, QStringLiteral("m%1").arg(i + 1), lap1);
+
+    // How long the change history is kept, and after how many years a former
+    // member who paid nothing since is offered for anonymisation.
+    auto *DBEdit9 = addBound<BoundLineEdit>("DBEdit9", "változásnapló (év)", {20, 344, 121, 21}, beallit,
+                                            "valtozasev", lap1);
+    auto *DBEdit10 = addBound<BoundLineEdit>("DBEdit10", "volt tagok (év)", {152, 344, 121, 21}, beallit,
+                                            "megorzesev", lap1);
 
     auto *Image1 = new QLabel(lap1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -121,7 +127,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     lapok->setCurrentIndex(0);
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260 + fulMagas, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292 + fulMagas, 75, 25});
-    setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], Button1,
+    setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], DBEdit9, DBEdit10, Button1,
                  Button2, BitBtn1, DBCheckBox1, btnTulajdonos, DBMemo1, DBEdit7, DBEdit8,
                  m_hatarido});
 
@@ -158,7 +164,7 @@ void Tfrm_Beallit::Rendben()
         return;
     // With the login on and nobody holding a password, nobody could start the program again.
     if (m_beallit->value("vanbelep").toString() == QLatin1String("I") &&
-        Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo IS NOT NULL")).toInt() == 0) {
+        Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE jelszo_hash IS NOT NULL OR jelszo IS NOT NULL")).toInt() == 0) {
         HibaUzenet(QStringLiteral("A belépés nem kérhető, amíg nincs jelszóval rendelkező felhasználó."), this);
         return;
     }

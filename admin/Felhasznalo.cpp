@@ -126,6 +126,10 @@ void Tfrm_Felhasznalo::deleteRow()
                    this);
         return;
     }
+    if (RendszergazdaElveszne(*m_felhasznalo)) {
+        HibaUzenet(QString::fromUtf8(UtolsoRendszergazda), this);
+        return;
+    }
     ListWindow::deleteRow();
 }
 
@@ -167,6 +171,22 @@ bool Tfrm_Felhasznalo::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return ListWindow::eventFilter(watched, e);
+}
+
+bool RendszergazdaElveszne(const DataSet &felhasznalo)
+{
+    if (felhasznalo.isEmpty() || felhasznalo.state() == DataSet::State::Insert)
+        return false;
+    // The row as stored: a new code typed in the dialog is not stored yet.
+    const int row = felhasznalo.currentRow();
+    if (felhasznalo.valueAt(row, "rendszergazda").toString() != QLatin1String("I"))
+        return false;
+    if (felhasznalo.isEditing() && felhasznalo.value("rendszergazda").toString() == QLatin1String("I"))
+        return false;
+    // Counted in the table: another workstation may have changed the users since.
+    return Db::scalar("SELECT COUNT(*) FROM felhasznalo WHERE rendszergazda = 'I' AND felhasznalo IS NOT ?",
+                      {felhasznalo.valueAt(row, "felhasznalo")})
+               .toInt() == 0;
 }
 
 void FelhasznalokMutat(QWidget *owner)

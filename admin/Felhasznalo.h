@@ -11,8 +11,8 @@ public:
 protected:
     void initNewRow() override;
     bool execEditDialog() override;
-    // Refuses to delete the last user while the login is switched on: nobody
-    // could log in at the next start.
+    // Refuses to delete the last user while the login is switched on (nobody
+    // could log in at the next start), and the last administrator.
     void deleteRow() override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -23,6 +23,12 @@ private:
 
     DataSet *m_felhasznalo;
 };
+
+// The message when the last administrator would lose the right.
+inline constexpr const char *UtolsoRendszergazda = "Legalább egy rendszergazdára szükség van.";
+// True when the post of the users' row being edited, or its delete when not
+// editing, would leave no administrator in the table.
+bool RendszergazdaElveszne(const DataSet &felhasznalo);
 
 // The "Felhasználók" command: shows the users window modally over owner.
 void FelhasznalokMutat(QWidget *owner = nullptr);

@@ -2,7 +2,9 @@
 
 #include "foundation/Schema.h"
 #include "foundation/Seged.h"
+#include "admin/Felhasznalo.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
@@ -61,14 +63,14 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(DataSet *felhasznalo, QWidg
         addBoundCheckBox("DBCheckBox2", "Törzsadat szerkesztés", {12, 86}, f, "torzsszerkeszt");
     auto *DBEdit3 =
         addBound<BoundLineEdit>("DBEdit3", "felhasználó", {12, 128, 277, 21}, f, "felhasznalo_nev");
-    // The field keeps the first characters of a longer password: its edit takes no more.
-    auto *DBEdit2 = addBound<BoundLineEdit>("DBEdit2", "Jelszó", {12, 172, 130, 21}, f, "jelszo");
+    // The dialog never holds a stored password: both boxes start empty, and
+    // left empty they keep the password as it is.
+    DBEdit2 = addControl<QLineEdit>("DBEdit2", "Jelszó", {12, 172, 130, 21});
     Edit1 = addControl<QLineEdit>("Edit1", "Jelszó még egyszer", {159, 172, 130, 21});
-    DBEdit2->setEchoMode(QLineEdit::Password);
-    Edit1->setEchoMode(QLineEdit::Password);
-    // The repetition takes as many characters as the password, so that a long
-    // password typed alike twice compares equal.
-    Edit1->setMaxLength(Schema::width("felhasznalo", "jelszo"));
+    for (QLineEdit *e : {DBEdit2, Edit1}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(Password::MaxLength);
+    }
     m_jelolok = {DBCheckBox1, DBCheckBox2};
     for (QCheckBox *c : m_jelolok)
         c->setLayoutDirection(Qt::RightToLeft); // the caption at the left of the box
@@ -92,20 +94,28 @@ void Tfrm_FelhasznaloSzerkeszt::firstShow()
         w = qMax(w, c->sizeHint().width());
     for (QCheckBox *c : m_jelolok)
         c->resize(w, c->sizeHint().height());
-    // An unchanged password needs no retyping.
-    Edit1->setText(NullSzoveg(m_felhasznalo->value("jelszo"), {}));
 }
 
 void Tfrm_FelhasznaloSzerkeszt::Rendben()
 {
-    const QVariant jelszo = m_felhasznalo->value("jelszo");
-    if (jelszo.isNull()) {
+    const QString jelszo = DBEdit2->text();
+    const bool vanTarolt =
+        !m_felhasznalo->value("jelszo_hash").isNull() || !m_felhasznalo->value("jelszo").isNull();
+    if (jelszo.isEmpty() && Edit1->text().isEmpty() && !vanTarolt) {
         HibaUzenet(QStringLiteral("Hiányos adat megadás"), this);
         return;
     }
-    if (jelszo.toString() != Edit1->text()) {
+    if (jelszo != Edit1->text()) {
         HibaUzenet(QStringLiteral("Hibás jelszó megadás"), this);
         return;
+    }
+    if (RendszergazdaElveszne(*m_felhasznalo)) {
+        HibaUzenet(QString::fromUtf8(UtolsoRendszergazda), this);
+        return;
+    }
+    if (!jelszo.isEmpty()) {
+        m_felhasznalo->setValue("jelszo_hash", Password::hash(jelszo));
+        m_felhasznalo->setValue("jelszo", QVariant());
     }
     try {
         m_felhasznalo->post();

@@ -1,6 +1,7 @@
 #pragma once
 // The users edit dialog: edits the list's current row in place and posts it
-// itself once the password is given and typed twice alike.
+// itself once a new password is typed twice alike (or none, to keep the
+// stored one). The password is stored only as its hash.
 #include "platform/ui/EditDialog.h"
 
 class DataSet;
@@ -19,6 +20,7 @@ private:
     void Rendben();
 
     DataSet *m_felhasznalo;
-    QLineEdit *Edit1; // the password typed again, not bound
+    QLineEdit *DBEdit2; // the new password; empty keeps the stored one
+    QLineEdit *Edit1;   // the new password typed again
     QList<QCheckBox *> m_jelolok;
 };

@@ -3,6 +3,8 @@
 #include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
+#include "platform/db/Session.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SzovegBeker.h"
 #include "platform/ui/WidgetBehaviour.h"
@@ -89,13 +91,30 @@ bool Tfrm_Login::Ellenoriz()
 {
     // Letter case counts in both the code and the password; a null password matches nothing.
     m_felhasznalo->refresh();
-    if (m_felhasznalo->locate("felhasznalo", edtFelhasznalo->text())) {
-        const QVariant jelszo = m_felhasznalo->value("jelszo");
-        if (!jelszo.isNull() && jelszo.toString() == edtJelszo->text())
-            return true;
+    if (m_felhasznalo->locate("felhasznalo", edtFelhasznalo->text()) &&
+        Password::matches(m_felhasznalo->value("jelszo_hash"), m_felhasznalo->value("jelszo"), edtJelszo->text())) {
+        // A password of older data is replaced by its hash at its first use.
+        if (m_felhasznalo->value("jelszo_hash").isNull())
+            JelszoMent(edtJelszo->text());
+        return true;
     }
     HibaUzenet(QStringLiteral("Érvénytelen felhasználó, vagy jelszó"), this);
     return false;
+}
+
+// Stores the hash of jelszo for the current user and empties the plain
+// password, in one post.
+void Tfrm_Login::JelszoMent(const QString &jelszo)
+{
+    m_felhasznalo->edit();
+    try {
+        m_felhasznalo->setValue("jelszo_hash", Password::hash(jelszo));
+        m_felhasznalo->setValue("jelszo", QVariant());
+        m_felhasznalo->post();
+    } catch (...) {
+        m_felhasznalo->cancel();
+        throw;
+    }
 }
 
 void Tfrm_Login::Belepes()
@@ -106,12 +125,20 @@ void Tfrm_Login::Belepes()
     naplo.insert();
     naplo.setValue("felhasznalo", edtFelhasznalo->text());
     naplo.setValue("datum", QDateTime::currentDateTime());
+    naplo.setValue("gep", workstationName());
     m_belepett = Ellenoriz();
     naplo.setValue("sikeres", m_belepett ? "I" : "N");
     naplo.post();  // one committed transaction: on disk when it returns
     naplo.close();
-    if (m_belepett)
-        accept();
+    if (!m_belepett)
+        return;
+    // The rights read here hold until the program ends.
+    Session &s = session();
+    s.loginOn = true;
+    s.user = edtFelhasznalo->text();
+    s.admin = m_felhasznalo->value("rendszergazda").toString() == QLatin1String("I");
+    s.referenceEditor = m_felhasznalo->value("torzsszerkeszt").toString() == QLatin1String("I");
+    accept();
 }
 
 void Tfrm_Login::UjJelszo()
@@ -121,9 +148,13 @@ void Tfrm_Login::UjJelszo()
     QString uj, ujra;
     if (!SzovegBeker(QStringLiteral("Jelszó megadása"), QStringLiteral("Add meg az új jelszót"), QString(), uj, this))
         return;
-    // An empty password is stored as null, which matches nothing: the user could never log in again.
+    // An empty password would match nothing: the user could never log in again.
     if (uj.isEmpty()) {
         HibaUzenet(QStringLiteral("Az új jelszó nem lehet üres."), this);
+        return;
+    }
+    if (uj.size() > Password::MaxLength) {
+        HibaUzenet(QStringLiteral("A jelszó legfeljebb %1 karakter lehet.").arg(Password::MaxLength), this);
         return;
     }
     if (!SzovegBeker(QStringLiteral("Megerősítés"), QStringLiteral("Add újra az új jelszót"), QString(), ujra, this))
@@ -132,14 +163,6 @@ void Tfrm_Login::UjJelszo()
         HibaUzenet(QStringLiteral("A megadott jelszavak nem egyezőek"), this);
         return;
     }
-    m_felhasznalo->edit();
-    // A longer password is stored as its first characters, as many as the field holds.
-    m_felhasznalo->setValue("jelszo", uj.left(Schema::width("felhasznalo", "jelszo")));
-    try {
-        m_felhasznalo->post();
-    } catch (...) {
-        m_felhasznalo->cancel();
-        throw;
-    }
+    JelszoMent(uj);
     InfoUzenet(QStringLiteral("Jelszó változtatás kész."), this);
 }

@@ -23,6 +23,7 @@ private:
     bool Ellenoriz();  // the credential check; shows the error box on failure
     void Belepes();    // btnOK
     void UjJelszo();   // btnUjJelszo
+    void JelszoMent(const QString &jelszo);
 
     QLineEdit *edtFelhasznalo;
     QLineEdit *edtJelszo;

@@ -1,4 +1,5 @@
 #include "admin/SQL.h"
+#include "platform/db/History.h"
 
 #include "foundation/Error.h"
 #include "foundation/Kodlap.h"
@@ -310,6 +311,9 @@ void Tfrm_SQL::szkript(const QString &text)
         }
         ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
+    // The history names what ran, in the script's own transaction when it left one open.
+    if (ProgressBar1->value() > 0)
+        History::writeScript(text);
     if (kesz) {
         InfoUzenet(QStringLiteral("SQL futtatás kész."), this);
         ProgressBar1->hide();

@@ -19,6 +19,7 @@ Tfrm_TorzsCimke::Tfrm_TorzsCimke(QWidget *parent) : ListWindow(parent), m_cimke(
     aTorol()->setText(QStringLiteral("Töröl"));
     aTorol()->setToolTip(QStringLiteral("Sor törlése"));
     m_cimke->setTable("cimke", "cimke");
+    setReferenceList();
     setDataSet(m_cimke, {{"cimke", QStringLiteral("cimke"), 307}});
     setSortColumn(0);
     setStatusText(StatusText::CountSlashPos);

@@ -51,6 +51,7 @@ Tfrm_TorzsMe::Tfrm_TorzsMe(QWidget *parent) : ListWindow(parent), m_tipus(new Da
     setWindowName("frm_TorzsMe");
     setTitleStrip(QStringLiteral("Tagság típusok  "), "Tipus_nev");
     m_tipus->setTable("tipus", "Tipus_nev");
+    setReferenceList();
     setDataSet(m_tipus, {{"Tipus_nev", QStringLiteral("típus")}});
     setSortColumn(0);
     setFirstColumnFill(40);

@@ -16,6 +16,7 @@
 #include "foundation/Schema.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
 #include "platform/db/Database.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -464,6 +465,7 @@ const Goal Goals[] = {
     {"import preview on screen", 0, 2000, 100000},
     {"type filter on", 0, 30, 100000},
     {"post an edited member", 0, 2, 100000},
+    {"login with the Argon2id hash", 0, 1000, 0},
     {"search keystroke on a fresh list", 0, 0.05, 100000},
     {"resident memory", 0, 100, 100000},
     {"preview: member list, first page painted", 0, 500, 100000},
@@ -928,7 +930,24 @@ void benchSize(const QString &root, int members, int reps)
         rawPosts.push_back(msSince(t));
     }
     report(QStringLiteral("post an edited member, shown at its place"), members, median(posts),
-           median(rawPosts), QString());
+           median(rawPosts), QStringLiteral("with its change history"));
+
+    // (d2) a login: the user's row read and the password checked against its
+    // Argon2id hash (libsodium's interactive limits); beside reading the row raw.
+    std::vector<double> logins, rawLogins;
+    for (int i = 0; i < 5; ++i) {
+        t.restart();
+        const QVariant hash = Db::scalar(QStringLiteral("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?"),
+                                         {QString::fromLatin1(DataFolder::DefaultUser)}, QString::fromLatin1(Connection));
+        if (!Password::verify(hash, QString::fromLatin1(DataFolder::DefaultPassword)))
+            std::fprintf(stderr, "login check failed\n");
+        logins.push_back(msSince(t));
+        t.restart();
+        sqlite3_exec(Db::handle(QString::fromLatin1(Connection)),
+                     "SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = 'rendszergazda'", nullptr, nullptr, nullptr);
+        rawLogins.push_back(msSince(t));
+    }
+    report(QStringLiteral("login with the Argon2id hash"), members, median(logins), median(rawLogins), QString());
 
     // (e) re-sorting by a column title, (f) the type filter: the list reloaded in
     // its order and the first screen read; beside the bare ordered scan.

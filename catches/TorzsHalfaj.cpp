@@ -17,6 +17,7 @@ Tfrm_TorzsHalfaj::Tfrm_TorzsHalfaj(QWidget *parent) : ListWindow(parent), m_half
     setWindowName("frm_TorzsHalfaj");
     setTitleStrip(QStringLiteral("Halfajok  "), "halfaj_nev");
     m_halfaj->setTable("halfaj");
+    setReferenceList();
     setDataSet(m_halfaj, {{"halfaj_nev", QStringLiteral("halfaj")}});
     setFirstColumnFill(40);
     setStatusText(StatusText::CountColonPos);

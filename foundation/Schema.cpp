@@ -35,7 +35,9 @@ std::vector<Table> makeTables()
                   {"Kizarohat", T::Text, 20},  {"Megjegyzes", T::Memo},     {"Aktiv", T::Text, 1},
                   {"anya", T::Text, 30},       {"taglap", T::Text, 30},     {"csonak", T::Text, 30},
                   {"fognaplo", T::Text, 30},   {"torvkep", T::Text, 25},    {"fognaplead", T::Text, 1, QStringLiteral("N")},
-                  {"korvednap", T::Text, 1, QStringLiteral("N")},   {"horgaszhely", T::Text, 25}, {"horgaszhelym2", T::Integer}},
+                  {"korvednap", T::Text, 1, QStringLiteral("N")},   {"horgaszhely", T::Text, 25}, {"horgaszhelym2", T::Integer},
+                  // when the member signed the club's data-handling notice
+                  {"adatkezeles", T::Date}},
                  {"Ugyfel"},
                  {{"idx_ugyfel_nev", {"Ugyfel_nev"}}, {"idx_sorszam", {"Sorszam"}},
                   {"idx_horgigszam", {"Horgigszam"}},
@@ -163,13 +165,16 @@ std::vector<Table> makeTables()
                   {"felhasznalo_nev", T::Text, 20},
                   {"jelszo", T::Text, 10},
                   {"rendszergazda", T::Text, 1},
-                  {"torzsszerkeszt", T::Text, 1}},
+                  {"torzsszerkeszt", T::Text, 1},
+                  // Argon2id; jelszo only holds a password of older data until its first use
+                  {"jelszo_hash", T::Text, 128}},
                  {"felhasznalo"},
                  {},
                  {}});
 
     t.push_back({"naplo",
-                 {{"naplo", T::AutoInc}, {"felhasznalo", T::Text, 20}, {"datum", T::Timestamp}, {"sikeres", T::Text, 1}},
+                 {{"naplo", T::AutoInc}, {"felhasznalo", T::Text, 20}, {"datum", T::Timestamp}, {"sikeres", T::Text, 1},
+                  {"gep", T::Text, 50}},
                  {"naplo"},
                  {},
                  {}});
@@ -202,7 +207,10 @@ std::vector<Table> makeTables()
                   // the reminder letter: its body, and the fee and deadline it names
                   {"felsz_szoveg", T::Memo, 0, QString::fromUtf8(FelszolitasAlapszoveg)},
                   {"tagdij_osszeg", T::Integer},
-                  {"tagdij_hatarido", T::Text, 30, QStringLiteral("március 31.")}},
+                  {"tagdij_hatarido", T::Text, 30, QStringLiteral("március 31.")},
+                  // years the change history is kept, and after which a former member's data may go
+                  {"valtozasev", T::Integer, 0, 10},
+                  {"megorzesev", T::Integer, 0, 8}},
                  {"beallit"},
                  {},
                  {},
@@ -224,6 +232,22 @@ std::vector<Table> makeTables()
                  {},
                  false,
                  {{"ugyfel", "ev"}}});
+
+    // The change history: one row per changed field of a post or delete.
+    t.push_back({"valtozas",
+                 {{"valtozas", T::AutoInc},
+                  {"idopont", T::Timestamp},
+                  {"felhasznalo", T::Text, 20},
+                  {"gep", T::Text, 50},
+                  {"tabla", T::Text, 20},
+                  {"kulcs", T::Integer},
+                  {"mezo", T::Text, 30},
+                  {"regi", T::Memo},
+                  {"uj", T::Memo},
+                  {"muvelet", T::Text, 1}},
+                 {"valtozas"},
+                 {{"idx_valtozas_kulcs", {"tabla", "kulcs"}}},
+                 {}});
     return t;
 }
 

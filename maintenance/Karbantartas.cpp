@@ -5,6 +5,8 @@
 #include "maintenance/Paradox.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
+#include "platform/db/History.h"
+#include "platform/db/Password.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QDateTime>
@@ -209,7 +211,9 @@ bool hianyzikValami()
             if (!van(m, f.name))
                 return true;
     }
-    return !hianyzoIndexek().isEmpty();
+    return !hianyzoIndexek().isEmpty() ||
+           Db::scalar(QStringLiteral("SELECT 1 FROM felhasznalo WHERE jelszo IS NOT NULL LIMIT 1"), {}, Kapcsolat)
+               .isValid();
 }
 
 // The members whose birth date is the old program's empty date, as lines of
@@ -284,6 +288,9 @@ void tablakEsMezok(Kijelzo &kijelzo)
             if (!van(m, f.name))
                 mezoHozzaad(t, f, true);
     }
+    // Passwords of older data are kept only as their hashes from now on.
+    kijelzo.allapot(QStringLiteral("Jelszavak titkosítása"));
+    Password::hashPlainPasswords(Kapcsolat);
 }
 
 // A database just made (from Paradox tables, or an empty file) gets what a
@@ -614,6 +621,22 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
             indexekUjra(*Schema::table(nev));
         } catch (const DbError &e) {
             HibaUzenet(QStringLiteral("Ismeretlen hiba: ") + nev + "\r\n" + e.message(), owner);
+        }
+    }
+
+    // The change history is kept for the years the settings give; a folder
+    // not upgraded yet has none.
+    kijelzo.allapot(QStringLiteral("Régi változások törlése"));
+    if (van(tablak(), QStringLiteral("valtozas")) && van(mezok(QStringLiteral("beallit")), QStringLiteral("valtozasev"))) {
+        try {
+            const QVariant evek = Db::scalar(QStringLiteral("SELECT valtozasev FROM beallit ORDER BY beallit LIMIT 1"),
+                                             {}, Kapcsolat);
+            History::removeOlderThan(evek.isNull() ? Schema::table("beallit")->field("valtozasev")->initial.toInt()
+                                                   : evek.toInt(),
+                                     QDate::currentDate(), Kapcsolat);
+            indexekUjra(*Schema::table("valtozas"));
+        } catch (const DbError &e) {
+            HibaUzenet(QStringLiteral("Ismeretlen hiba: valtozas\r\n") + e.message(), owner);
         }
     }
 

@@ -482,6 +482,7 @@ bool Tfrm_Main::megnyit()
             Db::close();
             return false;
         }
+        JogokAlkalmaz();
     }
     setWindowTitle(QStringLiteral("Vorn V5.0.1.158: [") + tulajdonos + "]");
     m_sorrendMezo = "Ugyfel_nev";

@@ -61,6 +61,8 @@ public:
     void UgyfelTorol();                // aTorol
     void BetumeretValt(int delta);     // aBetuNovel, aBetuCsokkent
     void FotoValaszt();                // a click on the photo
+    // Disables the commands the user logged in may not use.
+    void JogokAlkalmaz();
 
 protected:
     bool event(QEvent *e) override;

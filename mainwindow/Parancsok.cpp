@@ -2,11 +2,13 @@
 // picture, shown in the main menu, the pop-up menus and the two tool bars.
 #include "mainwindow/Main.h"
 
+#include "admin/Adatvedelem.h"
 #include "admin/Beallit.h"
 #include "admin/Felhasznalo.h"
 #include "admin/SQL.h"
 #include "admin/TorzsCimke.h"
 #include "admin/TorzsMe.h"
+#include "admin/Valtozas.h"
 #include "catches/FogLeadas.h"
 #include "catches/FogNaplo.h"
 #include "catches/NapiFogas.h"
@@ -25,6 +27,8 @@
 #include "output/DymoUgyf.h"
 #include "output/Grid2Html.h"
 #include "output/Hatarolt.h"
+#include "output/Kimenet.h"
+#include "output/rptGridPrint.h"
 #include "output/rptBoritek.h"
 #include "output/rptCimke.h"
 #include "output/rptUgyfel.h"
@@ -37,6 +41,8 @@
 #include "payments/rptFizLista.h"
 #include "payments/rptUgyfel_reszlFiz.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Session.h"
+#include "platform/ui/Rights.h"
 #include "platform/io/Documents.h"
 
 #include <QAction>
@@ -122,6 +128,14 @@ const std::vector<Parancs> &parancsok()
         {"aTipus", "Törzsadatok", "Tagság típusok", "Típusok", K(), S::SP_DirIcon},
         {"aFizTip", "Törzsadatok", "Fizetési típusok", nullptr, K(), S::SP_DirIcon},
         {"aHalfaj", "Törzsadatok", "Halfajok", "Halfajok", K(), S::SP_DirIcon},
+        {"aValtozasok", "Klubtagok", "Változások", "A tag adatainak változásai", K(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+         S::SP_FileDialogBack},
+        {"aAdatkikeres", "Klubtagok", "Adatkikérés", "A tagról tárolt összes adat", K(), S::SP_FileDialogInfoView},
+        {"aAnonimizal", "Klubtagok", "Anonimizálás", "A kilépett tag személyes adatainak törlése", K(),
+         S::SP_TrashIcon},
+        {"aVoltTagok", "Klubtagok", "Volt tagok adatai", "Anonimizálható volt tagok", K(), S::SP_DirClosedIcon},
+        {"aNyilatkozatNelkul", "Klubtagok", "Nyilatkozat nélküli tagok",
+         "Aktív tagok adatkezelési nyilatkozat nélkül", K(), S::SP_FileIcon},
     };
     return all;
 }
@@ -202,6 +216,37 @@ void Tfrm_Main::buildActions()
         if (TagImportalas(this))
             m_ugyfel->refresh(); // the new members at once, under the type filter
     });
+    // The history and the privacy commands of the current member.
+    wire("aValtozasok", [this, nev] {
+        ValtozasokMutat(NullEgesz(m_ugyfel->value(QStringLiteral("Ugyfel")), 0), nev(),
+                        [this, nev](GridView &grid, DataSet &rows) {
+                            const int kimenet = KimenetValaszt(this);
+                            if (kimenet == 0 || kimenet == 1)
+                                GridNyomtat(grid, kimenet == 1, false, QStringLiteral("Változások"), 8, {}, nev());
+                            else if (kimenet == 2)
+                                HataroltExport(rows, nev() + QStringLiteral(" változásai.csv"), this);
+                        },
+                        this);
+    });
+    wire("aAdatkikeres", [this] {
+        if (!m_ugyfel->isEmpty())
+            Adatkikeres(m_ugyfel->value(QStringLiteral("Ugyfel")).toInt(),
+                        fotoUtvonal(m_ugyfel->value(QStringLiteral("Ugyfel")).toInt()), this);
+    });
+    wire("aAnonimizal", [this] {
+        if (m_ugyfel->isEmpty())
+            return;
+        const int ugyfel = m_ugyfel->value(QStringLiteral("Ugyfel")).toInt();
+        if (AnonimizalKerdez(ugyfel, fotoUtvonal(ugyfel), this)) {
+            m_ugyfel->refresh();
+            soronAll();
+        }
+    });
+    wire("aVoltTagok", [this] {
+        if (VoltTagokMutat(&Tfrm_Main::fotoUtvonal, this))
+            m_ugyfel->refresh();
+    });
+    wire("aNyilatkozatNelkul", [this] { NyilatkozatNelkulNyomtat(this); });
     wire("aHtml", [this] { Grid2HtmlExport(*m_grid, QStringLiteral("Teljes lista"), {}, {}, {}, {}, this); });
     // The member lists follow the type filter of the list; the other prints
     // take the current member (null counts as 0).
@@ -281,6 +326,15 @@ void Tfrm_Main::buildActions()
     });
 }
 
+void Tfrm_Main::JogokAlkalmaz()
+{
+    if (session().mayAdminister())
+        return;
+    for (const char *name : {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aAdatkikeres", "aAnonimizal", "aVoltTagok"})
+        if (QAction *a = parancs(QString::fromLatin1(name)))
+            refuseCommand(a, QString::fromUtf8(AdminOnlyHint));
+}
+
 void Tfrm_Main::buildMenus()
 {
     const auto a = [this](const char *name) { return parancs(QString::fromLatin1(name)); };
@@ -298,7 +352,8 @@ void Tfrm_Main::buildMenus()
         return m;
     };
     top(QStringLiteral("Klubtagok"), {"aUj", "aSzerkeszt", "aTorol", "-", "aMegjegyzes", "aCsatolt", "-", "aCimke",
-                                       "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aImport", "aHtml", "-", "aBezar"});
+                                       "-", "aKeres", "aKeres2", "aSzur", "-", "aExcelbe", "aImport", "aHtml", "-", "aValtozasok",
+                                       "aAdatkikeres", "aAnonimizal", "aVoltTagok", "aNyilatkozatNelkul", "-", "aBezar"});
     top(QStringLiteral("Törzsadatok"), {"aTipus", "aFizTip", "-", "aHalfaj"});
     top(QStringLiteral("Fogás"), {"aFogNaplo", "aNapiFogas", "-", "aFogLeadas"});
     top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "aTagdijhatralek", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",

@@ -91,6 +91,9 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
         addBoundCheckBox("DBCheckBox2", "Fogási naplót leadta?", {12, 424}, u, "fognaplead", alt);
     auto *DBCheckBox3 =
         addBoundCheckBox("DBCheckBox3", "Könyv.véd.napon megjelent?", {236, 424}, u, "korvednap", alt);
+    // When the member signed the club's data-handling notice.
+    auto *DBEdit23 = addBound<BoundLineEdit>("DBEdit23", "adatkezelési nyilatkozat", {12, 468, 121, 21}, u,
+                                             "adatkezeles", alt);
     // The free fields m1 ... m6; their captions come from the settings on show.
     const std::pair<QWidget *, const char *> szabad[6] = {
         {DBEdit19, "anyja neve"},   {DBEdit20, "MOHOSZ tagsági lap"}, {DBEdit21, "csónakkikötő"},
@@ -119,7 +122,8 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
     // Every digit of the short date has its place; the separators are typed over.
     QString maszk = QString::fromLatin1(Formats::ShortDate);
     maszk.replace(QRegularExpression(QStringLiteral("[yMd]")), QStringLiteral("0"));
-    DBEdit17->setInputMask(maszk + QStringLiteral(";_"));
+    for (BoundLineEdit *e : {DBEdit17, DBEdit23})
+        e->setInputMask(maszk + QStringLiteral(";_"));
 
     auto *Image1 = new QLabel(alt);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -145,7 +149,7 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(DataSet *ugyfel, QWidget *parent)
                  DBEdit5, Dat_szul,         DBEdit19, DBEdit8,  DBEdit9,  DBEdit10,    DBEdit12,
                  DBEdit1, DBEdit13,         DBEdit14, DBEdit20, DBEdit21, DBEdit15,    DBEdit16,
                  Dat_tag, Dat_belep,        DBEdit17, DBEdit22, DBEdit18, DBCheckBox2, DBCheckBox3,
-                 BitBtn1, Button1,          Button2,  lapok,    DBMemo1});
+                 BitBtn1, DBEdit23,         Button1,  Button2,  lapok,    DBMemo1});
 
     DBEdit8->installEventFilter(this);
     connect(btnUgyfelValaszt, &QPushButton::clicked, this, guarded(this, &Tfrm_Szerkeszt::TipusValasztas));

@@ -22,16 +22,19 @@ const char *const ListaSql = "SELECT\n"
                              "WHERE aktiv='I'\n";
 
 // Both lists; the list by ID number has the first two columns swapped, its own
-// subtitle and no groups.
-void lista(bool nevSzerint, const QString &filter, QWidget *owner)
+// subtitle and no groups. The list by name may take only the members who have
+// not signed the data-handling notice.
+void lista(bool nevSzerint, const QString &filter, QWidget *owner, bool nyilatkozatNelkul = false)
 {
     DataSet query;
-    query.setQuery(QString::fromUtf8(ListaSql) + (nevSzerint ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev;")
-                                                             : QStringLiteral("ORDER BY horgigszam;")));
+    query.setQuery(QString::fromUtf8(ListaSql) +
+                   (nyilatkozatNelkul ? QStringLiteral("AND ugyfel.adatkezeles IS NULL\n") : QString()) +
+                   (nevSzerint ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev;") : QStringLiteral("ORDER BY horgigszam;")));
 
     ReportDefinition def;
-    const QString subtitle =
-        nevSzerint ? QStringLiteral("névsorban") : QStringLiteral("állami horgász igazolványszám szerint");
+    const QString subtitle = nyilatkozatNelkul ? QStringLiteral("adatkezelési nyilatkozat nélkül")
+                             : nevSzerint      ? QStringLiteral("névsorban")
+                                               : QStringLiteral("állami horgász igazolványszám szerint");
     ReportBand &header = ListaKeret(def, QStringLiteral("Egyesületi tagok listája"), subtitle, {},
                                     nevSzerint ? QStringLiteral("qrUgyfel") : QStringLiteral("qrUgyfel2"),
                                     QStringLiteral("VORN V1.x"));
@@ -98,4 +101,9 @@ void UgyfelListaNyomtat(const QString &filter, QWidget *owner)
 void UgyfelLista2Nyomtat(const QString &filter, QWidget *owner)
 {
     lista(false, filter, owner);
+}
+
+void NyilatkozatNelkulNyomtat(QWidget *owner)
+{
+    lista(true, {}, owner, true);
 }

@@ -10,3 +10,6 @@ class QWidget;
 void UgyfelListaNyomtat(const QString &filter, QWidget *owner = nullptr);
 // The same list in order of the angler ID card number (TqrUgyfel2), without groups.
 void UgyfelLista2Nyomtat(const QString &filter, QWidget *owner = nullptr);
+// The list by name of the active members who have not signed the club's
+// data-handling notice (adatkezeles empty), through the output chooser.
+void NyilatkozatNelkulNyomtat(QWidget *owner = nullptr);

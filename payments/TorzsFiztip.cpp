@@ -29,6 +29,7 @@ Tfrm_TorzsFiztip::Tfrm_TorzsFiztip(QWidget *parent) : ListWindow(parent), m_fizt
     setWindowName("frm_TorzsFiztip");
     setTitleStrip(QStringLiteral("Jogcímek  "));
     m_fiztip->setTable("fiztip");
+    setReferenceList();
     setDataSet(m_fiztip, {{"fiztip_nev", QStringLiteral("jogcím")},
                           {"ido", QStringLiteral("időtartam"), 0, Jobbra},
                           {"osszeg", QStringLiteral("összeg"), 0, Jobbra, OsszegSzoveg},

@@ -1,4 +1,5 @@
 #include "platform/db/DataFolder.h"
+#include "platform/db/Password.h"
 
 #include "foundation/Schema.h"
 
@@ -139,9 +140,9 @@ void fillEmpty(const QString &connection)
     if (empty("irsz"))
         loadPostalCodes(connection);
     if (empty("felhasznalo"))
-        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo, rendszergazda, torzsszerkeszt) "
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo_hash, rendszergazda, torzsszerkeszt) "
                  "VALUES (?, ?, ?, 'I', 'I')",
-                 {DefaultUser, QStringLiteral("Rendszergazda"), DefaultPassword}, connection);
+                 {DefaultUser, QStringLiteral("Rendszergazda"), Password::hash(DefaultPassword)}, connection);
     if (empty("tulajdonos"))
         Db::exec("INSERT INTO tulajdonos (tulajdonos) VALUES (?)", {QStringLiteral("Horgászegyesület")}, connection);
 }

@@ -1093,6 +1093,11 @@ void DataSet::post()
                      marks.join(", ") + ")",
                  binds, m_connection);
         rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
+        std::vector<int> filled;
+        for (int i = 0; i < m_storedCount; ++i)
+            if (m_columns[size_t(i)].type != Type::AutoInc && !m_buffer[size_t(i)].isNull())
+                filled.push_back(i);
+        recordHistory(History::Op::New, rowid, filled, {}, m_buffer);
         tr.commit();
     } else if (!postEdited()) {
         m_state = State::Browse;
@@ -1150,6 +1155,7 @@ bool DataSet::postEdited()
                  checks.join(" AND "),
              binds, m_connection);
     if (sqlite3_changes(Db::handle(m_connection)) == 1) {
+        recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
         tr.commit();
         return true;
     }
@@ -1208,14 +1214,41 @@ void DataSet::remove()
     const int at = m_current;
     {
         Db::Transaction tr(m_connection);
-        Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {m_rows[size_t(at)].rowid},
-                 m_connection);
+        const qint64 rowid = m_rows[size_t(at)].rowid;
+        std::vector<QVariant> stored;
+        if (History::recorded(m_table->name) && readRow(rowid, stored)) {
+            std::vector<int> filled;
+            for (int i = 0; i < m_storedCount; ++i)
+                if (!stored[size_t(i)].isNull())
+                    filled.push_back(i);
+            recordHistory(History::Op::Deleted, rowid, filled, stored, {});
+        }
+        Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
         tr.commit();
     }
     // The others keep their places: the list needs no reading again.
     m_rows.erase(m_rows.begin() + at);
     rowsChanged(at);
     notifyWritten();
+}
+
+void DataSet::recordHistory(History::Op op, qint64 rowid, const std::vector<int> &fields,
+                            const std::vector<QVariant> &before, const std::vector<QVariant> &after) const
+{
+    if (!History::recorded(m_table->name))
+        return;
+    // The row's key as the windows know it: its first key field when that is a
+    // whole number (for documents, the member), otherwise the storage's row number.
+    const std::vector<QVariant> &row = after.empty() ? before : after;
+    const int keyColumn = fieldIndex(m_table->key.value(0));
+    qint64 key = rowid;
+    if (keyColumn >= 0 && m_columns[size_t(keyColumn)].type == Type::Integer && !row[size_t(keyColumn)].isNull())
+        key = row[size_t(keyColumn)].toLongLong();
+    std::vector<History::Change> changes;
+    for (const int i : fields)
+        changes.push_back({m_columns[size_t(i)].name, before.empty() ? QVariant() : toStorage(i, before[size_t(i)]),
+                           after.empty() ? QVariant() : toStorage(i, after[size_t(i)])});
+    History::write(m_table->name, key, op, changes, m_connection);
 }
 
 int DataSet::lookupSource(int column) const

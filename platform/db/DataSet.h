@@ -7,6 +7,7 @@
 // edit with an edit buffer.
 #include "foundation/Schema.h"
 #include "platform/db/Database.h"
+#include "platform/db/History.h"
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
@@ -199,6 +200,10 @@ private:
     void load(qint64 keepRowid);
     bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
     bool postEdited();
+    // The change history of a post or delete of the row rowid, in its transaction:
+    // the fields named, with their values before and after (empty for none).
+    void recordHistory(History::Op op, qint64 rowid, const std::vector<int> &fields, const std::vector<QVariant> &before,
+                       const std::vector<QVariant> &after) const;
     int lookupSource(int column) const; // the column a lookup column hangs on
     void setLookup(int column, const QVariant &key);
     void notifyWritten();

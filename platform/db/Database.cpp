@@ -275,7 +275,7 @@ sqlite3 *handle(const QString &name)
 }
 
 // A value of a text column (dates and times included) as the storage keeps it.
-static QString storedText(const QVariant &v)
+QString storedText(const QVariant &v)
 {
     switch (v.metaType().id()) {
     case QMetaType::QDate:

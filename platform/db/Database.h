@@ -91,6 +91,8 @@ private:
 // True when a and b are stored alike: both null, equal numbers, or the same
 // text as the storage keeps it (dates as YYYY-MM-DD ...).
 bool sameStored(const QVariant &a, const QVariant &b);
+// A value as the storage keeps it in a text column (dates as YYYY-MM-DD ...).
+QString storedText(const QVariant &v);
 
 // Runs one statement with positional (?) or named (:name) parameters; throws DbError.
 void exec(const QString &sql, const QVariantList &params = {}, const QString &name = Regiszter);

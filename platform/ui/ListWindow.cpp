@@ -1,4 +1,6 @@
 #include "platform/ui/ListWindow.h"
+#include "platform/db/Session.h"
+#include "platform/ui/Rights.h"
 
 #include "foundation/Beall.h"
 #include "foundation/Seged.h"
@@ -149,6 +151,14 @@ void ListWindow::setEditCaptions(const QString &uj, const QString &szerkeszt, co
         a->setText(caption);
         a->setToolTip(caption);
     }
+}
+
+void ListWindow::setReferenceList()
+{
+    if (session().mayEditReference())
+        return;
+    for (QAction *a : {m_aUj, m_aSzerkeszt, m_aTorol})
+        refuseCommand(a, QString::fromUtf8(ReferenceEditorHint));
 }
 
 void ListWindow::addCommands(const QList<QAction *> &actions)

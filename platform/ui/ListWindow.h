@@ -61,6 +61,10 @@ public:
     void addStrip(QWidget *strip);
     // A widget under the grid, height pixels high at first, a splitter between them.
     void addBelowGrid(QWidget *below, int height);
+    // A reference list: only a user with the right to edit reference data (or
+    // an administrator, or anybody while the login is off) adds, edits and
+    // deletes; the others open it and choose from it.
+    void setReferenceList();
     // Chooser mode: aElfogad is enabled and visible, Enter and double-click accept.
     void setAcceptMode(bool on);
     bool acceptMode() const { return m_acceptMode; }

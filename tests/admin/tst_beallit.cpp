@@ -264,7 +264,7 @@ private slots:
     // out: OK refuses it and the dialog stays; unticked, OK goes through.
     void loginNobodyCouldPassRefused()
     {
-        Db::exec("UPDATE felhasznalo SET jelszo = NULL");
+        Db::exec("UPDATE felhasznalo SET jelszo = NULL, jelszo_hash = NULL");
         bool openAfterOk = false;
         QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
                            [&](QDialog *d) {
@@ -411,12 +411,12 @@ private slots:
         QCOMPARE(d.geometry().topLeft(), QPoint(30, 40));
         // The pages add their tab row to the design height.
         QCOMPARE(d.width(), 436);
-        QVERIFY2(d.height() > 340 && d.height() < 380, qPrintable(QString::number(d.height())));
+        QVERIFY2(d.height() > 384 && d.height() < 424, qPrintable(QString::number(d.height())));
         QCOMPARE(d.font().pointSize(), 10);
         QCOMPARE(d.windowTitle(), QStringLiteral("Beállítások"));
 
         const QStringList expected = {"Edit1",   "CheckBox1", "Edit2",       "DBEdit1",       "DBEdit2",
-                                      "DBEdit3", "DBEdit4",   "DBEdit5",     "DBEdit6",       "Button1",
+                                      "DBEdit3", "DBEdit4",   "DBEdit5",     "DBEdit6",       "DBEdit9", "DBEdit10", "Button1",
                                       "Button2", "BitBtn1",   "DBCheckBox1", "btnTulajdonos", "Edit1"};
         QStringList order;
         for (int i = 0; i < expected.size(); ++i) {

@@ -1,10 +1,12 @@
-// Users: the edit dialog's three checks and its prefilled repetition, the
-// refused delete of the last user while the login is on, the keys that open the
-// dialog, and the yes/no pictures of the grid.
+// Users: the edit dialog's checks and its empty password boxes, passwords
+// stored only as hashes, the refused delete of the last user while the login
+// is on and of the last administrator, the keys that open the dialog, and the
+// yes/no pictures of the grid.
 #include "admin/Felhasznalo.h"
 #include "admin/FelhasznaloSzerkeszt.h"
 #include "foundation/Beall.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
@@ -55,7 +57,13 @@ QStringList visibleCaptions(const QList<QAction *> &actions)
     return texts;
 }
 
-const QString Gazda = QStringLiteral("gazda/Gazda/vorn/I/I");
+const QString Gazda = QStringLiteral("gazda/Gazda/null/I/I");
+
+// True when typed is the user's stored password.
+bool jelszava(const QString &user, const QString &typed)
+{
+    return Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?", {user}), typed);
+}
 
 } // namespace
 
@@ -80,7 +88,9 @@ private slots:
         Beall() = TBeall();
         MessageBoxHook::arm();
         Db::exec("DELETE FROM felhasznalo");
-        Db::exec("INSERT INTO felhasznalo VALUES ('gazda', 'Gazda', 'vorn', 'I', 'I')");
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo_hash, rendszergazda, torzsszerkeszt) "
+                 "VALUES ('gazda', 'Gazda', ?, 'I', 'I')",
+                 {Password::hash("vorn")});
         m_w = std::make_unique<Tfrm_Felhasznalo>();
         m_w->Tbl()->open();
     }
@@ -170,8 +180,10 @@ private slots:
         QCOMPARE(felhasznalok(), QStringList{Gazda});
     }
 
-    // The dialog's checks: a null password, a differing repetition, a failed post.
-    // Every refusal keeps it open with the row still being inserted or edited.
+    // The dialog's checks: no password for a new user, a differing repetition,
+    // a failed post. Every refusal keeps it open with the row still being
+    // inserted or edited. A password typed is stored as its hash only; both
+    // boxes left empty keep the stored one.
     void editDialogChecks_data()
     {
         QTest::addColumn<bool>("newUser");
@@ -180,40 +192,29 @@ private slots:
         QTest::addColumn<QString>("repetition"); // null: not touched
         QTest::addColumn<QString>("message");    // empty: accepted
         QTest::addColumn<QStringList>("users");  // the table afterwards
+        QTest::addColumn<QString>("verifies");   // the password the edited user has afterwards
         const QString none;
         const QStringList unchanged{Gazda};
         QTest::newRow("new user without password")
-            << true << "kata" << none << none << "Hiányos adat megadás" << unchanged;
+            << true << "kata" << none << none << "Hiányos adat megadás" << unchanged << none;
         QTest::newRow("new user with a password and an empty repetition")
-            << true << "kata"
-            << "titok" << none << "Hibás jelszó megadás" << unchanged;
-        QTest::newRow("repetition differs in letter case") << true << "kata"
-                                                           << "titok"
-                                                           << "Titok"
-                                                           << "Hibás jelszó megadás" << unchanged;
-        QTest::newRow("password emptied on edit")
-            << false << none << "" << none << "Hiányos adat megadás" << unchanged;
-        QTest::newRow("repetition changed on edit") << false << none << none << "mas"
-                                                    << "Hibás jelszó megadás" << unchanged;
-        QTest::newRow("post fails: code taken") << true << "gazda"
-                                                << "titok"
-                                                << "titok"
-                                                << "Hiányos adat megadás" << unchanged;
-        QTest::newRow("post fails: no code") << true << none << "titok"
-                                             << "titok"
-                                             << "Hiányos adat megadás" << unchanged;
-        QTest::newRow("new user complete") << true << "kata"
-                                           << "titok"
-                                           << "titok"
-                                           << "" << QStringList({Gazda, "kata/null/titok/N/N"});
-        QTest::newRow("password of 12 characters typed twice")
-            << true << "kata"
-            << "titoktitok12"
-            << "titoktitok12"
-            << "" << QStringList({Gazda, "kata/null/titoktitok/N/N"});
-        QTest::newRow("new password on edit") << false << none << "uj"
-                                              << "uj"
-                                              << "" << QStringList{"gazda/Gazda/uj/I/I"};
+            << true << "kata" << "titok" << none << "Hibás jelszó megadás" << unchanged << none;
+        QTest::newRow("repetition differs in letter case")
+            << true << "kata" << "titok" << "Titok" << "Hibás jelszó megadás" << unchanged << none;
+        QTest::newRow("both boxes left empty on edit keep the password")
+            << false << none << "" << "" << "" << unchanged << "vorn";
+        QTest::newRow("repetition only on edit") << false << none << none << "mas" << "Hibás jelszó megadás"
+                                                 << unchanged << "vorn";
+        QTest::newRow("post fails: code taken")
+            << true << "gazda" << "titok" << "titok" << "Hiányos adat megadás" << unchanged << none;
+        QTest::newRow("post fails: no code")
+            << true << none << "titok" << "titok" << "Hiányos adat megadás" << unchanged << none;
+        QTest::newRow("new user complete")
+            << true << "kata" << "titok" << "titok" << "" << QStringList({Gazda, "kata/null/null/N/N"}) << "titok";
+        const QString long64 = QString("hosszú jelszó ").repeated(5).left(64);
+        QTest::newRow("password of 64 characters typed twice")
+            << true << "kata" << long64 << long64 << "" << QStringList({Gazda, "kata/null/null/N/N"}) << long64;
+        QTest::newRow("new password on edit") << false << none << "uj" << "uj" << "" << unchanged << "uj";
     }
     void editDialogChecks()
     {
@@ -222,6 +223,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, repetition);
         QFETCH(QString, message);
+        QFETCH(QString, verifies);
         bool editing = false;
         const bool closed = driveModal([&] { (newUser ? m_w->aUj() : m_w->aSzerkeszt())->trigger(); },
                                        [&](QDialog *dlg) {
@@ -245,64 +247,122 @@ private slots:
             QCOMPARE(MessageBoxHook::shown()[0].text, message);
         }
         QTEST(felhasznalok(), "users");
+        const QString user = newUser ? code : QStringLiteral("gazda");
+        if (!verifies.isNull()) {
+            QVERIFY(jelszava(user, verifies));
+            QVERIFY(!jelszava(user, verifies.left(verifies.size() - 1)));
+        }
+        QVERIFY(jelszava("gazda", newUser || verifies.isNull() ? "vorn" : verifies));
     }
 
+    // The dialog never shows the stored password: both boxes are empty.
     void nameOnlyEditNeedsNoRetyping()
     {
-        QString repetition;
+        QStringList boxes;
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         const bool closed = driveModal([&] { m_w->aSzerkeszt()->trigger(); },
                                        [&](QDialog *dlg) {
-                                           repetition = dlg->findChild<QLineEdit *>("Edit1")->text();
+                                           for (const char *name : {"DBEdit2", "Edit1"})
+                                               boxes << dlg->findChild<QLineEdit *>(name)->text();
                                            echo = dlg->findChild<QLineEdit *>("Edit1")->echoMode();
                                            retype(dlg->findChild<QLineEdit *>("DBEdit3"), "Gazda Géza");
                                            dlg->findChild<QPushButton *>("btnOK")->click();
                                        });
-        QCOMPARE(repetition, QStringLiteral("vorn"));
+        QCOMPARE(boxes, QStringList({"", ""}));
         QCOMPARE(echo, QLineEdit::Password);
         QVERIFY(closed);
         QVERIFY(MessageBoxHook::shown().isEmpty());
-        QCOMPARE(felhasznalok(), QStringList{"gazda/Gazda Géza/vorn/I/I"});
+        QCOMPARE(felhasznalok(), QStringList{"gazda/Gazda Géza/null/I/I"});
+        QVERIFY(jelszava("gazda", "vorn"));
+    }
+
+    // The last administrator can neither lose the right nor be deleted.
+    void lastAdministrator_data()
+    {
+        QTest::addColumn<QString>("otherAdmin"); // the second user's rendszergazda
+        QTest::addColumn<bool>("remove");        // delete gazda, otherwise untick the right
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("untick, the other user no administrator") << "N" << false << true;
+        QTest::newRow("untick, another administrator") << "I" << false << false;
+        QTest::newRow("delete, the other user no administrator") << "N" << true << true;
+        QTest::newRow("delete, another administrator") << "I" << true << false;
+    }
+    void lastAdministrator()
+    {
+        QFETCH(QString, otherAdmin);
+        QFETCH(bool, remove);
+        QFETCH(bool, refused);
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, rendszergazda, torzsszerkeszt) VALUES ('kata', ?, 'N')",
+                 {otherAdmin});
+        m_w->Tbl()->refresh();
+        QVERIFY(m_w->Tbl()->locate("felhasznalo", "gazda"));
+        const QString Utolso = QStringLiteral("Legalább egy rendszergazdára szükség van.");
+        if (remove) {
+            MessageBoxHook::expect(QMessageBox::Yes);
+            m_w->aTorol()->trigger();
+            QCOMPARE(MessageBoxHook::shown().last().text, refused ? Utolso : QString("Valóban töröljem a sort?"));
+            QCOMPARE(Db::scalar("SELECT COUNT(*) FROM felhasznalo WHERE felhasznalo = 'gazda'").toInt(), refused ? 1 : 0);
+            return;
+        }
+        bool editing = false;
+        driveModal([&] { m_w->aSzerkeszt()->trigger(); },
+                   [&](QDialog *dlg) {
+                       dlg->findChild<QCheckBox *>("DBCheckBox1")->click();
+                       dlg->findChild<QPushButton *>("btnOK")->click();
+                       editing = m_w->Tbl()->isEditing();
+                   });
+        QCOMPARE(editing, refused);
+        QCOMPARE(MessageBoxHook::shown().size(), refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(MessageBoxHook::shown()[0].text, Utolso);
+        QCOMPARE(Db::scalar("SELECT rendszergazda FROM felhasznalo WHERE felhasznalo = 'gazda'").toString(),
+                 refused ? QString("I") : QString("N"));
     }
 
     void deleteUser_data()
     {
         QTest::addColumn<bool>("secondUser");
         QTest::addColumn<QVariant>("vanbelep");
+        QTest::addColumn<QString>("admin"); // gazda's rendszergazda
         QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("refusal"); // empty: the question is asked
         QTest::addColumn<int>("left");
-        QTest::newRow("last user, login on: refused") << false << QVariant("I") << true << false << 1;
-        QTest::newRow("last user, login off") << false << QVariant("N") << true << true << 0;
-        QTest::newRow("last user, login switch null") << false << QVariant() << true << true << 0;
-        QTest::newRow("one of two users, login on") << true << QVariant("I") << true << true << 1;
-        QTest::newRow("one of two users, answer no") << true << QVariant("I") << false << true << 2;
+        const QString lastUser = "Az utolsó felhasználó nem törölhető, amíg a belépés be van kapcsolva.";
+        const QString lastAdmin = "Legalább egy rendszergazdára szükség van.";
+        QTest::newRow("last user, login on: refused") << false << QVariant("I") << "I" << true << lastUser << 1;
+        QTest::newRow("last user, login off") << false << QVariant("N") << "N" << true << "" << 0;
+        QTest::newRow("last user, login switch null") << false << QVariant() << "N" << true << "" << 0;
+        QTest::newRow("last user an administrator, login off: refused")
+            << false << QVariant("N") << "I" << true << lastAdmin << 1;
+        QTest::newRow("one of two users, login on") << true << QVariant("I") << "I" << true << "" << 1;
+        QTest::newRow("one of two users, answer no") << true << QVariant("I") << "I" << false << "" << 2;
     }
     void deleteUser()
     {
         QFETCH(bool, secondUser);
         QFETCH(QVariant, vanbelep);
+        QFETCH(QString, admin);
         QFETCH(bool, yes);
-        QFETCH(bool, asked);
+        QFETCH(QString, refusal);
         QFETCH(int, left);
+        Db::exec("UPDATE felhasznalo SET rendszergazda = ?", {admin});
         if (secondUser) {
             Db::exec("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda, torzsszerkeszt) "
-                     "VALUES ('kata', 'k', 'N', 'N')");
-            m_w->Tbl()->refresh();
+                     "VALUES ('kata', 'k', 'I', 'N')");
         }
+        m_w->Tbl()->refresh();
         Db::exec("UPDATE beallit SET vanbelep = ?", {vanbelep});
         QVERIFY(showWindow());
         MessageBoxHook::expect(yes ? QMessageBox::Yes : QMessageBox::No);
         QTest::keyClick(m_w->grid(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(MessageBoxHook::shown().size(), 1);
         const MessageBoxHook::Shown box = MessageBoxHook::shown()[0];
-        if (asked) {
+        if (refusal.isEmpty()) {
             QCOMPARE(box.caption, QStringLiteral("Megerősítés"));
             QCOMPARE(box.text, QStringLiteral("Valóban töröljem a sort?"));
         } else {
             QCOMPARE(box.caption, QStringLiteral("Hiba"));
-            QCOMPARE(box.text,
-                     QStringLiteral("Az utolsó felhasználó nem törölhető, amíg a belépés be van kapcsolva."));
+            QCOMPARE(box.text, refusal);
         }
         QCOMPARE(Db::scalar("SELECT COUNT(*) FROM felhasznalo").toInt(), left);
         QCOMPARE(m_w->Tbl()->recordCount(), left);

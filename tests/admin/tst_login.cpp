@@ -3,6 +3,8 @@
 #include "admin/Login.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
+#include "platform/db/Session.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "tests/support/TestSupport.h"
@@ -24,9 +26,11 @@ QStringList naplo()
     return rows;
 }
 
-QString jelszo(const QString &user)
+// True when the user's stored password is typed: only a hash is stored, and it matches.
+bool jelszava(const QString &user, const QString &typed)
 {
-    return Db::scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = ?", {user}).toString();
+    return Db::scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = ?", {user}).isNull() &&
+           Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?", {user}), typed);
 }
 
 // Presses the password change button of login and answers the input dialogs
@@ -64,6 +68,11 @@ private slots:
     void passwordChangeMismatch();
     void passwordChangeCancelled();
     void passwordChangeToEmptyRefused();
+    void passwordLength_data();
+    void passwordLength();
+    void plainPasswordHashedAtFirstLogin_data();
+    void plainPasswordHashedAtFirstLogin();
+    void loginSetsRightsAndWorkstation();
     void enterMovesOnAndPressesButtons();
 
 private:
@@ -158,7 +167,7 @@ void TestLogin::passwordChange()
     type("rendszergazda", DataFolder::DefaultPassword);
     const int asked = answerInputs(m_dlg.get(), {"ujjelszo1234", "ujjelszo1234"});
     QCOMPARE(asked, 2);
-    QCOMPARE(jelszo("rendszergazda"), QString("ujjelszo12"));  // the first 10 characters
+    QVERIFY(jelszava("rendszergazda", "ujjelszo1234"));
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Üzenet"));
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("Jelszó változtatás kész."));
@@ -167,7 +176,7 @@ void TestLogin::passwordChange()
     QVERIFY(m_dlg->isVisible());
     m_dlg->findChild<QPushButton *>("btnOK")->click();
     QVERIFY(!m_dlg->belepett());
-    type("rendszergazda", "ujjelszo12");
+    type("rendszergazda", "ujjelszo1234");
     m_dlg->findChild<QPushButton *>("btnOK")->click();
     QVERIFY(m_dlg->belepett());
 }
@@ -180,7 +189,7 @@ void TestLogin::passwordChangeWithWrongPassword()
     QCOMPARE(asked, 0);
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("Érvénytelen felhasználó, vagy jelszó"));
-    QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+    QVERIFY(jelszava("rendszergazda", DataFolder::DefaultPassword));
     QVERIFY(naplo().isEmpty());
 }
 
@@ -191,7 +200,7 @@ void TestLogin::passwordChangeMismatch()
     QCOMPARE(asked, 2);
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("A megadott jelszavak nem egyezőek"));
-    QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+    QVERIFY(jelszava("rendszergazda", DataFolder::DefaultPassword));
 }
 
 void TestLogin::passwordChangeCancelled()
@@ -200,7 +209,7 @@ void TestLogin::passwordChangeCancelled()
     const int asked = answerInputs(m_dlg.get(), {"uj", QString()});
     QCOMPARE(asked, 2);
     QVERIFY(MessageBoxHook::shown().isEmpty());
-    QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+    QVERIFY(jelszava("rendszergazda", DataFolder::DefaultPassword));
 }
 
 void TestLogin::passwordChangeToEmptyRefused()
@@ -211,9 +220,88 @@ void TestLogin::passwordChangeToEmptyRefused()
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Hiba"));
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("Az új jelszó nem lehet üres."));
-    QCOMPARE(jelszo("rendszergazda"), QString(DataFolder::DefaultPassword));
+    QVERIFY(jelszava("rendszergazda", DataFolder::DefaultPassword));
     m_dlg->findChild<QPushButton *>("btnOK")->click();
     QVERIFY(m_dlg->belepett());
+}
+
+void TestLogin::passwordLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("64 characters") << 64 << true;
+    QTest::newRow("65 characters") << 65 << false;
+}
+
+void TestLogin::passwordLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, stored);
+    const QString uj = QString("őrző-").repeated(13).left(length);
+    type("rendszergazda", DataFolder::DefaultPassword);
+    answerInputs(m_dlg.get(), {uj, uj});
+    QCOMPARE(jelszava("rendszergazda", uj), stored);
+    QCOMPARE(jelszava("rendszergazda", DataFolder::DefaultPassword), !stored);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text, stored ? QString("Jelszó változtatás kész.")
+                                                     : QString("A jelszó legfeljebb 64 karakter lehet."));
+    if (stored) { // the whole password is needed, not its first characters
+        type("rendszergazda", uj.left(63));
+        m_dlg->findChild<QPushButton *>("btnOK")->click();
+        QVERIFY(!m_dlg->belepett());
+        type("rendszergazda", uj);
+        m_dlg->findChild<QPushButton *>("btnOK")->click();
+        QVERIFY(m_dlg->belepett());
+    }
+}
+
+// A user of older data still has a plain password: the first login with it
+// stores its hash and empties it; a failed one changes nothing.
+void TestLogin::plainPasswordHashedAtFirstLogin_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right password") << "titok" << true;
+    QTest::newRow("wrong password") << "Titok" << false;
+    QTest::newRow("empty password") << "" << false;
+}
+
+void TestLogin::plainPasswordHashedAtFirstLogin()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    Db::exec("UPDATE felhasznalo SET jelszo = 'titok', jelszo_hash = NULL WHERE felhasznalo = 'kata'");
+    type("kata", typed);
+    m_dlg->findChild<QPushButton *>("btnOK")->click();
+    QCOMPARE(m_dlg->belepett(), accepted);
+    const QStringList stored = storedRows("SELECT jelszo, jelszo_hash IS NOT NULL FROM felhasznalo ORDER BY felhasznalo");
+    QCOMPARE(stored, accepted ? QStringList({"null|1", "null|1"}) : QStringList({"titok|0", "null|1"}));
+    if (accepted) {
+        QVERIFY(jelszava("kata", "titok"));
+        // The history keeps no password, only that it changed.
+        QCOMPARE(storedRows("SELECT mezo, regi, uj FROM valtozas WHERE tabla = 'felhasznalo' ORDER BY mezo"),
+                 QStringList({"jelszo|(módosítva)|null", "jelszo_hash|null|(módosítva)"}));
+        // The next login checks the hash.
+        m_dlg->show();
+        type("kata", "titok");
+        m_dlg->findChild<QPushButton *>("btnOK")->click();
+        QVERIFY(m_dlg->belepett());
+    }
+}
+
+void TestLogin::loginSetsRightsAndWorkstation()
+{
+    session() = Session();
+    Db::exec("UPDATE felhasznalo SET jelszo = 'titok', torzsszerkeszt = 'I', rendszergazda = 'N' WHERE felhasznalo = 'kata'");
+    type("kata", "titok");
+    m_dlg->findChild<QPushButton *>("btnOK")->click();
+    QVERIFY(session().loginOn);
+    QCOMPARE(session().user, QString("kata"));
+    QVERIFY(!session().admin);
+    QVERIFY(session().referenceEditor);
+    QVERIFY(!workstationName().isEmpty());
+    QCOMPARE(Db::scalar("SELECT gep FROM naplo").toString(), workstationName());
+    session() = Session();
 }
 
 void TestLogin::enterMovesOnAndPressesButtons()

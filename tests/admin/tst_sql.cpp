@@ -188,6 +188,33 @@ private slots:
         QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 2").toInt(), 2);
     }
 
+    // A script that ran leaves one history row with its text, stored or
+    // rolled back together with the script's own open transaction.
+    void scriptLeavesOneHistoryRow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QMessageBox::StandardButton>("answer"); // to the open-transaction question
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two statements") << "UPDATE tipus SET szin = 1;\nUPDATE tipus SET szin = 2;"
+                                        << QMessageBox::NoButton << 1;
+        QTest::newRow("first statement fails") << "UPDATE nincs SET x = 1;" << QMessageBox::NoButton << 0;
+        QTest::newRow("open transaction committed") << "BEGIN; UPDATE tipus SET szin = 1;" << QMessageBox::Yes << 1;
+        QTest::newRow("open transaction rolled back") << "BEGIN; UPDATE tipus SET szin = 1;" << QMessageBox::No << 0;
+    }
+    void scriptLeavesOneHistoryRow()
+    {
+        QFETCH(QString, text);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(int, rows);
+        if (answer != QMessageBox::NoButton) {
+            MessageBoxHook::expect(QMessageBox::Ok); // "SQL futtatás kész."
+            MessageBoxHook::expect(answer);
+        }
+        m_w->editor()->setText(text);
+        m_w->findChild<QAction *>("aFuttat")->trigger();
+        QCOMPARE(storedRows("SELECT tabla, uj FROM valtozas"), rows ? QStringList{"SQL|" + text} : QStringList());
+    }
+
     // "Bezár" has no shortcut: Esc in the editor keeps the window and the script.
     void escKeepsTheScript()
     {

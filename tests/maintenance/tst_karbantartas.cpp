@@ -5,6 +5,7 @@
 #include "maintenance/Karbantartas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Password.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
@@ -206,6 +207,10 @@ private slots:
     void emptyDatabaseFileGetsWhatANewFolderHas();
     void returnsRegisterMadeForAnOlderFolder();
     void feeTypesAndRemindersComeWithTheUpgrade();
+    void upgradeHashesEveryPlainPassword_data();
+    void upgradeHashesEveryPlainPassword();
+    void rebuildRemovesHistoryOlderThanTheSettingsYears_data();
+    void rebuildRemovesHistoryOlderThanTheSettingsYears();
 
 private:
     // Runs the operation on the test's data folder with the main connection
@@ -274,9 +279,9 @@ void TestKarbantartas::everyIndexMissingRebuildsEveryTable()
     const QStringList order = KarbantartasTablai();
     for (int i = 0; i < order.size(); ++i)
         expected << QStringLiteral("%1 Index készítés: %2").arg(i + 2).arg(order[i]);
-    QCOMPARE(m_naplo.lines, expected << "idle");
-    QCOMPARE(m_naplo.maximum, 15);
-    QCOMPARE(m_naplo.atEnd, 15);
+    QCOMPARE(m_naplo.lines, expected << QStringLiteral("%1 Régi változások törlése").arg(order.size() + 1) << "idle");
+    QCOMPARE(m_naplo.maximum, order.size() + 1);
+    QCOMPARE(m_naplo.atEnd, order.size() + 1);
 
     QCOMPARE(order.size(), 14);
     for (const Schema::Table &t : Schema::tables()) {
@@ -430,7 +435,8 @@ void TestKarbantartas::oldestLayoutGetsEveryTableAndField()
 
     QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
     QCOMPARE(m_naplo.lines,
-             (QStringList{QStringLiteral("1 Táblák létrehozása"), QStringLiteral("6 Mezők ellenőrzése, létrehozása"), "idle"}));
+             (QStringList{QStringLiteral("1 Táblák létrehozása"), QStringLiteral("6 Mezők ellenőrzése, létrehozása"),
+                          QStringLiteral("21 Jelszavak titkosítása"), "idle"}));
     QCOMPARE(m_naplo.maximum, 21);
     QCOMPARE(m_naplo.atEnd, 21);
 
@@ -688,6 +694,65 @@ void TestKarbantartas::feeTypesAndRemindersComeWithTheUpgrade()
     m_naplo = Naplo();
     run(Verziovaltas);
     QCOMPARE(archived().size(), 1);
+}
+
+// Plain passwords of older data are replaced by their hashes; a folder that
+// holds only hashes is left as it is (no copy, nothing to do).
+void TestKarbantartas::upgradeHashesEveryPlainPassword_data()
+{
+    QTest::addColumn<QStringList>("plain"); // the users' plain passwords; empty: a hash only
+    QTest::newRow("two plain passwords") << QStringList({"titok", "Jelszó-64"});
+    QTest::newRow("one plain, one empty") << QStringList({"titok", ""});
+    QTest::newRow("only hashes") << QStringList();
+}
+
+void TestKarbantartas::upgradeHashesEveryPlainPassword()
+{
+    QFETCH(QStringList, plain);
+    for (int i = 0; i < plain.size(); ++i)
+        Db::exec("INSERT INTO felhasznalo (felhasznalo, jelszo) VALUES (?, ?)", {QString("user%1").arg(i), plain[i]});
+    const QString before = snapshot();
+    run(Verziovaltas);
+
+    QCOMPARE(storedRows("SELECT COUNT(*) FROM felhasznalo WHERE jelszo IS NOT NULL"), QStringList{"0"});
+    for (int i = 0; i < plain.size(); ++i) {
+        const QVariant hash = Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?",
+                                         {QString("user%1").arg(i)});
+        QCOMPARE(hash.isNull(), plain[i].isEmpty()); // an empty password matches nothing, hashed or not
+        if (!plain[i].isEmpty())
+            QVERIFY(Password::verify(hash, plain[i]));
+    }
+    QVERIFY(Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = 'rendszergazda'"),
+                             "vorn"));
+    if (plain.isEmpty()) {
+        QCOMPARE(snapshot(), before);
+        QVERIFY(archived().isEmpty());
+    } else {
+        QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    }
+}
+
+void TestKarbantartas::rebuildRemovesHistoryOlderThanTheSettingsYears_data()
+{
+    QTest::addColumn<QVariant>("years"); // beallit.valtozasev
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("default of a new folder: 10 years") << QVariant(10) << QStringList({"9", "1"});
+    QTest::newRow("2 years") << QVariant(2) << QStringList({"1"});
+    QTest::newRow("not set: 10 years") << QVariant() << QStringList({"9", "1"});
+}
+
+void TestKarbantartas::rebuildRemovesHistoryOlderThanTheSettingsYears()
+{
+    QFETCH(QVariant, years);
+    QFETCH(QStringList, kept);
+    Db::exec("UPDATE beallit SET valtozasev = ?", {years});
+    const QDate today = QDate::currentDate();
+    for (int age : {11, 9, 1})
+        Db::exec("INSERT INTO valtozas (idopont, tabla, kulcs, mezo, muvelet) VALUES (?, 'ugyfel', ?, 'Telefon', 'M')",
+                 {today.addYears(-age).toString("yyyy-MM-dd 12:00:00"), age});
+    run(Karbantartas);
+    QCOMPARE(storedRows("SELECT kulcs FROM valtozas ORDER BY idopont"), kept);
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Indexek újraépítése kész.")));
 }
 
 QTEST_MAIN(TestKarbantartas)

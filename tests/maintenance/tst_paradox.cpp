@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "maintenance/Karbantartas.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/db/Database.h"
@@ -222,6 +223,7 @@ private slots:
     void textsOfBothCodePages();
     void currentLayoutKeepsEveryValueAndKey();
     void oldestLayoutGetsTheLaterTablesAndFields();
+    void plainPasswordsAreBroughtOverAsHashes();
     void memosComeFromTheMemoFile();
     void whatDoesNotFitIsReported();
     void failureLeavesNoDatabase_data();
@@ -357,7 +359,7 @@ void TestParadox::currentLayoutKeepsEveryValueAndKey()
              (QVariantList{5, "Cakó Pál", 7, QVariant(), QVariant(), "2001-12-01", QVariant(), QVariant(), QVariant(),
                            QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                            "2020-02-29", QVariant(), QVariant(), "N", QVariant(), QVariant(), QVariant(), QVariant(),
-                           "Cakó József", "N", "I", QVariant(), QVariant()}));
+                           "Cakó József", "N", "I", QVariant(), QVariant(), QVariant()}));
     QCOMPARE(sor("SELECT Dat_szul, Dat_kilep, Tipus, fognaplead, horgaszhely, horgaszhelym2, torvkep FROM ugyfel "
                  "WHERE Ugyfel = 1"),
              (QVariantList{"1950-01-31", QVariant(), 2, "I", "B-12", 40, QVariant()}));  // an empty text is stored empty
@@ -372,7 +374,7 @@ void TestParadox::currentLayoutKeepsEveryValueAndKey()
              (QStringList{"10 1 3 2019-01-15 2019-12-31 integer12000", "40 5 7 2019-06-01 2019-07-01 integer2500"}));
     QCOMPARE(sor("SELECT * FROM napifogas"),
              (QVariantList{2, 9, "2019-07-20", "05:30:15", "18:05:00", 2.75, 0.0, QVariant(), 1.5, 0.25, "jó fogás"}));
-    QCOMPARE(sor("SELECT * FROM naplo"), (QVariantList{4, "rendszergazda", "2019-03-04 13:14:15", "I"}));
+    QCOMPARE(sor("SELECT * FROM naplo"), (QVariantList{4, "rendszergazda", "2019-03-04 13:14:15", "I", QVariant()}));
     QCOMPARE(sor("SELECT * FROM ugyf_megj"), (QVariantList{6, 5, "2018-11-02", "Befizetés", "Több sor\r\nmásodik sor"}));
     // The captions a club gave stay; the upgrade fills only what is missing.
     QCOMPARE(sor("SELECT vanbelep, m1, m3, m6 FROM beallit"), (QVariantList{"N", "anyja", "csónak", "hely"}));
@@ -434,6 +436,21 @@ void TestParadox::oldestLayoutGetsTheLaterTablesAndFields()
     QCOMPARE(m_naplo.lines.first(), QString("Paradox tábla átvétele: ugyfel"));
     QVERIFY(m_naplo.lines.contains("Mezők ellenőrzése, létrehozása"));
     QCOMPARE(m_naplo.lines.last(), QString("idle"));
+}
+
+// The passwords of the Paradox users table are stored only as their hashes.
+void TestParadox::plainPasswordsAreBroughtOverAsHashes()
+{
+    paradoxIr(px("felhasznalo.db"), 852,
+              {{"felhasznalo", pxfAlpha, 20}, {"felhasznalo_nev", pxfAlpha, 20}, {"jelszo", pxfAlpha, 10},
+               {"rendszergazda", pxfAlpha, 1}, {"torzsszerkeszt", pxfAlpha, 1}},
+              {{cp("gazda"), cp("Gazda"), cp("titok"), cp("I"), cp("I")},
+               {cp("vendeg"), cp("Vend\x82g"), QVariant(), cp("N"), cp("N")}});
+    upgrade();
+    QCOMPARE(oszlop("SELECT felhasznalo || ' ' || ifnull(jelszo, '-') || ' ' || (jelszo_hash IS NOT NULL) "
+                    "FROM felhasznalo ORDER BY felhasznalo"),
+             (QStringList{"gazda - 1", "vendeg - 0"}));
+    QVERIFY(Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = 'gazda'"), "titok"));
 }
 
 void TestParadox::memosComeFromTheMemoFile()

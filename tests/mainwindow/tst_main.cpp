@@ -647,6 +647,9 @@ void TestMain::commands_data()
     QTest::newRow("aTagdijhatralek") << "aTagdijhatralek"
                                      << "Tagdíjhátralék"
                                      << "Tagdíjhátralékosok" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H);
+    QTest::newRow("aValtozasok") << "aValtozasok"
+                                 << "Változások"
+                                 << "A tag adatainak változásai" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
 }
 
 void TestMain::commands()

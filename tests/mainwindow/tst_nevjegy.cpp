@@ -1,6 +1,7 @@
 // The about window and the information window of the help menu.
 #include "mainwindow/Nevjegy.h"
 #include "mainwindow/Readme.h"
+#include "platform/db/Password.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestSupport.h"
 
@@ -128,18 +129,16 @@ void TestNevjegy::readmeWindow()
 
 void TestNevjegy::readmeNamesTheInstalledLogin()
 {
-    // The login a new installation comes with, read from its user table.
+    // The login a new installation comes with: the password named opens its user (stored as a hash).
     TestDataFolder data;
     const QString user = "rendszergazda";
-    const QString password =
-        Db::scalar("SELECT jelszo FROM felhasznalo WHERE felhasznalo = ?", {user}).toString();
-    QVERIFY(!password.isEmpty());
-
     const QStringList lines = Tfrm_Readme::szoveg().split('\n');
     const int at = lines.indexOf(QStringLiteral("A program belépési kódjai alapértelmezésben"));
     QVERIFY(at > 3);
     QVERIFY(lines.value(at + 1).trimmed().endsWith(": " + user));
-    QVERIFY(lines.value(at + 2).trimmed().endsWith(": " + password));
+    const QString password = lines.value(at + 2).section(QStringLiteral(": "), 1);
+    QVERIFY(!password.isEmpty());
+    QVERIFY(Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?", {user}), password));
     QCOMPARE(lines.value(at + 3),
              QStringLiteral("A felhasználó, és jelszó megadásánál a kis, és nagybetű különbsége fontos."));
 }

@@ -8,9 +8,16 @@
 #include "mainwindow/Splash.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Password.h"
+#include "platform/db/Session.h"
+#include "admin/TorzsCimke.h"
+#include "admin/TorzsMe.h"
+#include "catches/TorzsHalfaj.h"
+#include "payments/TorzsFiztip.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -74,6 +81,8 @@ private slots:
     void shutDownWritesSettingsAndKeepsTheRest();
     void splashFades();
     void refusedWhileMaintenanceHoldsTheFolder();
+    void rightsOfTheUserLoggedIn_data();
+    void rightsOfTheUserLoggedIn();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -84,6 +93,7 @@ void TestStartup::init()
     m_folder = std::make_unique<TestDataFolder>();
     Db::close();  // the start-up opens it itself
     Beall() = TBeall();
+    session() = Session();
     MessageBoxHook::arm();
     writeIni("[Alapertek]\nUtvonal=" + m_folder->data() + "\n");
 }
@@ -457,6 +467,61 @@ void TestStartup::refusedWhileMaintenanceHoldsTheFolder()
     Db::close("karbantartas");
     Tfrm_Main w;
     QVERIFY(driveModal([&] { QVERIFY(w.Inditas()); }, answerLogin(true)));
+}
+
+// With the login on, the rights of the user logged in decide which commands
+// work; a command refused says why in its hint. With the login off all work.
+void TestStartup::rightsOfTheUserLoggedIn_data()
+{
+    QTest::addColumn<QString>("user"); // empty: the login is off
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("editor");
+    QTest::newRow("login off") << "" << true << true;
+    QTest::newRow("plain user") << "tag" << false << false;
+    QTest::newRow("reference editor") << "szerk" << false << true;
+    QTest::newRow("administrator") << "rendszergazda" << true << true;
+}
+
+void TestStartup::rightsOfTheUserLoggedIn()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, admin);
+    QFETCH(bool, editor);
+    Db::open(m_folder->data());
+    Db::exec("UPDATE beallit SET vanbelep = ?", {user.isEmpty() ? "N" : "I"});
+    Db::exec("INSERT INTO felhasznalo (felhasznalo, jelszo_hash, rendszergazda, torzsszerkeszt) VALUES "
+             "('tag', ?, 'N', 'N'), ('szerk', ?, 'N', 'I')",
+             {Password::hash("t"), Password::hash("t")});
+    Db::close();
+    Tfrm_Main w;
+    driveModals([&] { QVERIFY(w.Inditas()); },
+                [&](QDialog *d) {
+                    d->findChild<QLineEdit *>("edtFelhasznalo")->setText(user);
+                    d->findChild<QLineEdit *>("edtJelszo")->setText(user == "rendszergazda" ? "vorn" : "t");
+                    d->findChild<QPushButton *>("btnOK")->click();
+                });
+    QCOMPARE(session().loginOn, !user.isEmpty());
+    for (const char *name : {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aAdatkikeres", "aAnonimizal", "aVoltTagok"}) {
+        QAction *a = w.parancs(name);
+        QVERIFY2(a->isEnabled() == admin, name);
+        QCOMPARE(a->toolTip().endsWith(QStringLiteral(" – Csak rendszergazda használhatja.")), !admin);
+        QCOMPARE(a->statusTip(), a->toolTip());
+    }
+    // Everybody opens the reference lists and chooses from them; only editors change them.
+    for (const char *name : {"aTipus", "aFizTip", "aHalfaj", "aCimke", "aValtozasok", "aNyilatkozatNelkul"})
+        QVERIFY2(w.parancs(name)->isEnabled(), name);
+    Tfrm_TorzsMe tipus;
+    Tfrm_TorzsFiztip fiztip;
+    Tfrm_TorzsHalfaj halfaj;
+    Tfrm_TorzsCimke cimke;
+    for (ListWindow *list : std::initializer_list<ListWindow *>{&tipus, &fiztip, &halfaj, &cimke})
+        for (QAction *a : {list->aUj(), list->aSzerkeszt(), list->aTorol()}) {
+            QVERIFY2(a->isEnabled() == editor, qPrintable(list->objectName() + ' ' + a->objectName()));
+            QCOMPARE(a->toolTip().endsWith(
+                         QStringLiteral("Törzsadatot csak törzsadat-szerkesztési joggal lehet módosítani.")),
+                     !editor);
+        }
+    session() = Session();
 }
 
 QTEST_MAIN(TestStartup)

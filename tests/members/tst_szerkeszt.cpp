@@ -83,6 +83,7 @@ private slots:
     void nullDateStaysNull_data();
     void nullDateStaysNull();
     void leavingDate();
+    void dataHandlingNoticeDate();
     void captionsFromTheSettings_data();
     void captionsFromTheSettings();
     void enterKey();
@@ -206,7 +207,7 @@ void TestSzerkeszt::tabOrder_data()
                             "DBEdit8",  "DBEdit9",          "DBEdit10",    "DBEdit12", "DBEdit1",
                             "DBEdit13", "DBEdit14",         "DBEdit20",    "DBEdit21", "DBEdit15",
                             "DBEdit16", "Dat_tag",          "Dat_belep",   "DBEdit17", "DBEdit22",
-                            "DBEdit18", "DBCheckBox2",      "DBCheckBox3", "BitBtn1",  "Button1",
+                            "DBEdit18", "DBCheckBox2",      "DBCheckBox3", "BitBtn1",  "DBEdit23", "Button1",
                             "Button2",  "PageControl1"};
     QTest::newRow("Megjegyzés") << 1 << QStringList{"DBMemo1", "Button1", "Button2", "PageControl1"};
 }
@@ -512,6 +513,22 @@ void TestSzerkeszt::leavingDate()
     QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton);
     m_ugyfel->cancel();
     QCOMPARE(m_ugyfel->value("Dat_kilep").toDate(), KilepDatum);
+}
+
+// The day the member signed the club's data-handling notice: a masked date like the leaving date.
+void TestSzerkeszt::dataHandlingNoticeDate()
+{
+    open();
+    QLineEdit *datum = edit("DBEdit23");
+    QCOMPARE(datum->displayText(), QStringLiteral("____. __. __."));
+    datum->setFocus(Qt::TabFocusReason);
+    datum->setCursorPosition(0);
+    typeText(datum, "20240210");
+    QTest::keyClick(datum, Qt::Key_Tab);
+    QCOMPARE(m_ugyfel->value("adatkezeles").toDate(), QDate(2024, 2, 10));
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    m_ugyfel->post();
+    QCOMPARE(Db::scalar("SELECT adatkezeles FROM ugyfel").toString(), QStringLiteral("2024-02-10"));
 }
 
 void TestSzerkeszt::captionsFromTheSettings_data()

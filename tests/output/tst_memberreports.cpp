@@ -91,6 +91,7 @@ private slots:
 
     void listsShowActiveMembersOfTheType_data();
     void listsShowActiveMembersOfTheType();
+    void membersWithoutDataHandlingNotice();
     void listFrameAndRows();
     void listByNameGroupsByHungarianLetter();
     void letterHeaderStaysWithItsFirstRow();
@@ -232,6 +233,19 @@ void TestMemberReports::listsShowActiveMembersOfTheType()
     QVERIFY(findIn(doc, "Egyesületi tagok listája"));
     QVERIFY(!findIn(doc, "Aba Tibor"));
     QVERIFY(!findIn(doc, "Null Nándor"));
+}
+
+// The active members who have not signed the data-handling notice, by name.
+void TestMemberReports::membersWithoutDataHandlingNotice()
+{
+    listaTagok();
+    Db::exec("UPDATE ugyfel SET adatkezeles = '2024-02-10' WHERE Ugyfel_nev IN ('Cecei Ottó', 'Aba Tibor')");
+    KimenetHook::expect(0);
+    CapturedReports out;
+    NyilatkozatNelkulNyomtat();
+    const ReportDocument &doc = out.only();
+    QCOMPARE(column(doc, Band::Detail, 10), (QStringList{"Ábel Éva", "Csizmár Géza", "Kovács Ádám", "Őze Lajos"}));
+    QVERIFY(findIn(doc, "adatkezelési nyilatkozat nélkül"));
 }
 
 void TestMemberReports::listFrameAndRows()

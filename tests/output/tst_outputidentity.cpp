@@ -213,18 +213,18 @@ private slots:
         QTest::addColumn<QStringList>("checked"); // radio buttons and check boxes switched on
         QTest::addColumn<QString>("checksum");
         QTest::newRow("members csv") << Source::Members << "ki.csv" << QStringList{} 
-            << "fe69b156b7dc9bcc282066a8b8062880c666ffcf020928b02e1a82b8e938974d";
+            << "cec3f188f262bdada5b3c855bece4157d8948409bb110277a96ac845c7d68ed3";
         QTest::newRow("members csv, tab, quotes, memos, names")
             << Source::Members << "ki.txt" << QStringList{"rbTabulator", "rbIdezojel", "CheckBox1", "CheckBox2"}
             
-            << "6f09dd791194f9d4e48807475369b31144cb9507f16ebea766c15e950bd6e7f8";
+            << "c2d9733dd4017334ddf0fca0b56eda9b0d962449fbf24946cde5cb54d9450567";
         QTest::newRow("members csv, comma, apostrophe, no header")
             << Source::Members << "ki.csv" << QStringList{"rbVesszo", "rbAposztrof", "CheckBox3"} 
-            << "faaec899c9ed50d900940ba8bc732e24af48b0f38bb38e752d8e59d87ad6e901";
+            << "bf97c12a92e742a2cebc51f8e285ef6bb5a2d3b33305cd913825cccc04e35098";
         QTest::newRow("members xls") << Source::Members << "ki.xls" << QStringList{} 
-            << "b1b3529baa6c9edce5759bb57b93e8b80cc41aabca8d18cf6ebe462c316aa986";
+            << "556404acfd293eb29d8ee87cc80886376ebf82ea89322d8cfeb1686f4f89c9cc";
         QTest::newRow("members xlsx") << Source::Members << "ki.xlsx" << QStringList{} 
-            << "25ea5c83f6ca55d607e4e29995ca9246e704a314c17c8ed5a087ca815589c203";
+            << "950bb1e92c7dd4e410009dfe33b2b162db9ae09c868043d8c4003e35d5e5f77b";
         QTest::newRow("catches csv") << Source::Catches << "ki.csv" << QStringList{"rbCso", "CheckBox1"} 
             << "9a5c0a3eb9eaee6e1eea7c000fb985a3bd34a6f3993a6f2ba3d5f5eb475ff74a";
         QTest::newRow("catches xls") << Source::Catches << "ki.xls" << QStringList{} 

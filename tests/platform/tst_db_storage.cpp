@@ -2,6 +2,7 @@
 // refusals of the storage itself, the Hungarian order and opening a folder.
 #include "foundation/Schema.h"
 #include "platform/db/DataFolder.h"
+#include "platform/db/Password.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,11 +64,17 @@ void TestStorage::newFolderHasInstallationRows()
     QCOMPARE(Db::scalar("SELECT min(Id) || '-' || max(Id) FROM irsz").toString(), QString("1-3574"));
     QCOMPARE(Db::scalar("SELECT irsz || ' ' || varos FROM irsz WHERE Id = 1").toString(), QString("8128 Aba"));
     QCOMPARE(Db::scalar("SELECT varos FROM irsz WHERE Id = 3").toString(), QString("Abádszalók"));
-    QCOMPARE(Db::scalar("SELECT rendszergazda || torzsszerkeszt || jelszo FROM felhasznalo WHERE felhasznalo = ?",
+    // The default password is stored only as its hash.
+    QCOMPARE(Db::scalar("SELECT rendszergazda || torzsszerkeszt || ifnull(jelszo, '-') FROM felhasznalo "
+                        "WHERE felhasznalo = ?",
                         {DataFolder::DefaultUser})
                  .toString(),
-             QString("II") + DataFolder::DefaultPassword);
+             QString("II-"));
+    QVERIFY(Password::verify(
+        Db::scalar("SELECT jelszo_hash FROM felhasznalo WHERE felhasznalo = ?", {DataFolder::DefaultUser}),
+        DataFolder::DefaultPassword));
     QCOMPARE(Db::scalar("SELECT count(*) FROM felhasznalo").toInt(), 1);
+    QCOMPARE(Db::scalar("SELECT valtozasev || '|' || megorzesev FROM beallit").toString(), QString("10|8"));
     QCOMPARE(Db::scalar("SELECT vanbelep || '|' || m1 || '|' || m2 || '|' || m3 || '|' || m4 || '|' || m5 || '|' || m6 "
                         "FROM beallit")
                  .toString(),
