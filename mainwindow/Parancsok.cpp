@@ -330,7 +330,8 @@ void Tfrm_Main::JogokAlkalmaz()
 {
     if (session().mayAdminister())
         return;
-    for (const char *name : {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aAdatkikeres", "aAnonimizal", "aVoltTagok"})
+    for (const char *name : {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aImport", "aAdatkikeres", "aAnonimizal",
+                             "aVoltTagok"})
         if (QAction *a = parancs(QString::fromLatin1(name)))
             refuseCommand(a, QString::fromUtf8(AdminOnlyHint));
 }

@@ -621,7 +621,8 @@ void TestKarbantartas::emptyDatabaseFileGetsWhatANewFolderHas()
     run(Verziovaltas);
 
     QCOMPARE(storedRows("SELECT felhasznalo, jelszo, rendszergazda FROM felhasznalo"),
-             (QStringList{"rendszergazda|vorn|I"}));
+             (QStringList{"rendszergazda|null|I"}));
+    QVERIFY(Password::verify(Db::scalar("SELECT jelszo_hash FROM felhasznalo"), "vorn"));
     QCOMPARE(storedRows("SELECT vanbelep FROM beallit"), (QStringList{"I"}));
     QVERIFY(Db::scalar("SELECT count(*) FROM irsz").toInt() > 1000);
     QCOMPARE(Db::scalar("SELECT count(*) FROM tulajdonos").toInt(), 1);

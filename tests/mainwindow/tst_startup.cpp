@@ -501,7 +501,8 @@ void TestStartup::rightsOfTheUserLoggedIn()
                     d->findChild<QPushButton *>("btnOK")->click();
                 });
     QCOMPARE(session().loginOn, !user.isEmpty());
-    for (const char *name : {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aAdatkikeres", "aAnonimizal", "aVoltTagok"}) {
+    for (const char *name :
+         {"aFelhaszn", "aBeallit", "aSQL", "aArchival", "aImport", "aAdatkikeres", "aAnonimizal", "aVoltTagok"}) {
         QAction *a = w.parancs(name);
         QVERIFY2(a->isEnabled() == admin, name);
         QCOMPARE(a->toolTip().endsWith(QStringLiteral(" – Csak rendszergazda használhatja.")), !admin);

@@ -41,7 +41,7 @@ check "package named vorn_<version>_<arch>.deb" test -f "$deb"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for dep in libqt6widgets6 libqt6sql6 libqt6printsupport6 libsqlite3-0 libicu72 libqscintilla2-qt6-15 \
-  libzip4 libxlsxwriter4 pxlib1 libqt6sql6-sqlite qt6-translations-l10n \
+  libzip4 libxlsxwriter4 pxlib1 libfreexl1 libsodium23 libqt6sql6-sqlite qt6-translations-l10n \
   fonts-liberation fonts-dejavu-core; do
   check "depends on $dep" grep -Eq "(^|, )$dep( |,|$)" <<<"$depends"
 done
@@ -53,7 +53,7 @@ expected="$work/expected"
   printf '%s\n' usr/bin/vorn usr/bin/vorn-upd \
     usr/share/applications/hu.vorn.Vorn.desktop usr/share/applications/hu.vorn.VornUpd.desktop \
     usr/share/metainfo/hu.vorn.Vorn.metainfo.xml usr/share/icons/hicolor/scalable/apps/vorn.svg \
-    usr/share/vorn/irsz.csv usr/share/doc/vorn/copyright usr/share/doc/vorn/changelog.gz
+    usr/share/vorn/irsz.csv usr/share/vorn/tagok-minta.csv usr/share/doc/vorn/copyright usr/share/doc/vorn/changelog.gz
   for size in 16 22 24 32 48 64 128 256; do
     echo "usr/share/icons/hicolor/${size}x${size}/apps/vorn.png"
   done
