@@ -165,10 +165,11 @@ void FogNaploOssz2Nyomtat(const QDate &from, const QDate &to, QWidget *owner)
 QString FogNaploVizSql()
 {
     // One part a kind of water; the own waters by their identifier, an empty
-    // one under a name of its own.
+    // one under a name of its own. An entry without a species (or of one
+    // deleted since) is kept under an empty name, as in the other summaries.
     const auto resz = [](int sor, const QString &viz, const QString &kg) {
         return QStringLiteral("SELECT %1 AS sor, %2 AS viz, halfaj.halfaj_nev, SUM(IFNULL(fognaplo.%3,0)) AS kg\n"
-                              "FROM fognaplo INNER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
+                              "FROM fognaplo LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                               "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
                               "GROUP BY 2, 3 HAVING SUM(IFNULL(fognaplo.%3,0)) <> 0\n")
             .arg(sor)

@@ -53,6 +53,7 @@ const std::vector<Names> &fieldNames()
         {"korvednap", Kind::Flag, "körny.véd.nap?", {"körny.véd.nap?", "korvednap"}},
         {"horgaszhely", Kind::Text, "horg.hely", {"horg.hely", "horgaszhely"}},
         {"horgaszhelym2", Kind::Integer, "horg.hely m2", {"horg.hely m2", "horgaszhelym2"}},
+        {"adatkezeles", Kind::Date, "adatkezelési nyilatkozat", {"adatkezelési nyilatkozat", "adatkezeles"}},
     };
     return all;
 }

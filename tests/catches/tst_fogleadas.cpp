@@ -561,8 +561,8 @@ private slots:
         CapturedReports out;
         CimkeNyomtat({}, 3, 10, 8, 37, nullptr, 0, hianyzok());
         const QStringList t = out.only().pages[0].textList();
-        QCOMPARE(t, QStringList({"Ács Béla", "Pécs", "Tó utca 3.", "7621", "Nagy Anna", "Budapest",
-                                 "Vár utca 2.", "1011"}));
+        QCOMPARE(t, QStringList({"Nagy Anna", "Budapest", "Vár utca 2.", "1011", "Ács Béla", "Pécs",
+                                 "Tó utca 3.", "7621"}));
     }
 
     void envelopesOfTheMissing()
@@ -605,7 +605,7 @@ private slots:
             vizSzerint[viz.valueAt(r, "halfaj_nev").toString()] += viz.valueAt(r, "kg").toDouble();
             vizOssz += viz.valueAt(r, "kg").toDouble();
         }
-        QCOMPARE(sorok, QStringList({"(azonosító nélkül)|Csuka|1.25", "Bánya-tó|Ponty|1.5",
+        QCOMPARE(sorok, QStringList({"(azonosító nélkül)|Csuka|1.25", "Bánya-tó|Ponty|1.5", "Holtág||7",
                                      "Holtág|Ponty|6.5", "más vizek|Ponty|1", "Balaton|Ponty|3",
                                      "Hsz vizek|Ponty|0.5", "egyéb vizek|Csuka|2"}));
         double fajOssz = 0;
@@ -628,7 +628,7 @@ private slots:
         QStringList summary;
         for (const ReportText *x : textsOf(doc, Band::Summary))
             summary << x->text;
-        QCOMPARE(summary, QStringList({"mindösszesen", "15,8"}));
+        QCOMPARE(summary, QStringList({"mindösszesen", "22,8"}));  // the 7 kg without a species too
     }
 };
 

@@ -386,16 +386,16 @@ void TestTagImport::roundTrip()
     Db::exec(R"(INSERT INTO ugyfel VALUES
         (1, 'Árvai Ödön', 1, 1, 'Győr', '1950-02-28', '06-30/123-4567', '9021', 'Győr', 'Baross u. 1.', 'AB123456',
          'HI-1', 'V-12', 'J-2024/1', 'T-5', '2001-01-02', '2000-12-01', NULL, NULL, 'Szeret pecázni, csónakkal',
-         'I', 'Kovács Mária', 'L-1', 'K-3', 'N-4', NULL, 'I', 'N', 'H-12', 25),
+         'I', 'Kovács Mária', 'L-1', 'K-3', 'N-4', NULL, 'I', 'N', 'H-12', 25, '2024-03-01'),
         (2, 'Béla "Öcsi" Kiss', 2, 2, NULL, '1999-12-31', NULL, '3300', 'Eger', NULL, NULL, 'HI-2', NULL, NULL, NULL,
-         NULL, NULL, '2020-05-01', 'KH-1/2020', NULL, 'N', NULL, NULL, NULL, NULL, 'Kiss Béla', 'N', 'I', NULL, NULL),
+         NULL, NULL, '2020-05-01', 'KH-1/2020', NULL, 'N', NULL, NULL, NULL, NULL, 'Kiss Béla', 'N', 'I', NULL, NULL, NULL),
         (3, 'Cseh Zsófia', 3, NULL, 'Pécs', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-         NULL, NULL, NULL, 'I', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL))");
+         NULL, NULL, NULL, 'I', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL))");
     const QString compared =
         "SELECT u.Ugyfel, u.Ugyfel_nev, u.Sorszam, t.Tipus_nev, u.Szulhely, u.Dat_szul, u.Telefon, u.Cim_irsz, "
         "u.Cim_varos, u.Cim_cim, u.Szigszam, u.Horgigszam, u.Horgvizsga, u.Horgaszjegy, u.Tereng, u.Dat_tag, "
         "u.Dat_belep, u.Dat_kilep, u.Kizarohat, u.Megjegyzes, u.Aktiv, u.anya, u.taglap, u.csonak, u.fognaplo, "
-        "u.torvkep, u.fognaplead, u.korvednap, u.horgaszhely, u.horgaszhelym2 "
+        "u.torvkep, u.fognaplead, u.korvednap, u.horgaszhely, u.horgaszhelym2, u.adatkezeles "
         "FROM ugyfel u LEFT JOIN tipus t ON t.Tipus = u.Tipus ORDER BY u.Ugyfel";
     const QStringList exported = storedRows(compared);
 

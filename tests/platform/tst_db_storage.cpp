@@ -37,7 +37,7 @@ private slots:
 void TestStorage::newFolderHasTheLayout()
 {
     TestDataFolder folder;
-    QCOMPARE(int(Schema::tables().size()), 16);
+    QCOMPARE(int(Schema::tables().size()), 18);
     for (const Schema::Table &t : Schema::tables()) {
         Db::Statement st("PRAGMA table_info(\"" + t.name + "\")");
         QStringList names;
