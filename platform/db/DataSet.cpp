@@ -1093,11 +1093,8 @@ void DataSet::post()
                      marks.join(", ") + ")",
                  binds, m_connection);
         rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
-        std::vector<int> filled;
-        for (int i = 0; i < m_storedCount; ++i)
-            if (m_columns[size_t(i)].type != Type::AutoInc && !m_buffer[size_t(i)].isNull())
-                filled.push_back(i);
-        recordHistory(History::Op::New, rowid, filled, {}, m_buffer);
+        if (History::recorded(m_table->name))
+            recordHistory(History::Op::New, rowid, filledFields(m_buffer, false), {}, m_buffer);
         tr.commit();
     } else if (!postEdited()) {
         m_state = State::Browse;
@@ -1216,13 +1213,8 @@ void DataSet::remove()
         Db::Transaction tr(m_connection);
         const qint64 rowid = m_rows[size_t(at)].rowid;
         std::vector<QVariant> stored;
-        if (History::recorded(m_table->name) && readRow(rowid, stored)) {
-            std::vector<int> filled;
-            for (int i = 0; i < m_storedCount; ++i)
-                if (!stored[size_t(i)].isNull())
-                    filled.push_back(i);
-            recordHistory(History::Op::Deleted, rowid, filled, stored, {});
-        }
+        if (History::recorded(m_table->name) && readRow(rowid, stored))
+            recordHistory(History::Op::Deleted, rowid, filledFields(stored, true), stored, {});
         Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
         tr.commit();
     }
@@ -1230,6 +1222,17 @@ void DataSet::remove()
     m_rows.erase(m_rows.begin() + at);
     rowsChanged(at);
     notifyWritten();
+}
+
+// The stored fields of a row that hold a value. A new row's counter is not
+// among them (the storage gives it); a deleted row's is.
+std::vector<int> DataSet::filledFields(const std::vector<QVariant> &values, bool withCounter) const
+{
+    std::vector<int> filled;
+    for (int i = 0; i < m_storedCount; ++i)
+        if ((withCounter || m_columns[size_t(i)].type != Type::AutoInc) && !values[size_t(i)].isNull())
+            filled.push_back(i);
+    return filled;
 }
 
 void DataSet::recordHistory(History::Op op, qint64 rowid, const std::vector<int> &fields,

@@ -202,6 +202,7 @@ private:
     bool postEdited();
     // The change history of a post or delete of the row rowid, in its transaction:
     // the fields named, with their values before and after (empty for none).
+    std::vector<int> filledFields(const std::vector<QVariant> &values, bool withCounter) const;
     void recordHistory(History::Op op, qint64 rowid, const std::vector<int> &fields, const std::vector<QVariant> &before,
                        const std::vector<QVariant> &after) const;
     int lookupSource(int column) const; // the column a lookup column hangs on
