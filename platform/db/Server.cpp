@@ -48,8 +48,10 @@ void ServerSettings::write(IniFile &ini) const
 
 QString ServerSettings::conninfo() const
 {
+    // A server that does not answer is given up after 10 s, not after the
+    // system's TCP time-out of minutes with the window standing still.
     QString info = QLatin1String("port=") + QString::number(port) + QLatin1String(" client_encoding='UTF8'")
-                   + QLatin1String(" application_name='Vorn'");
+                   + QLatin1String(" application_name='Vorn' connect_timeout='10'");
     if (!kiszolgalo.isEmpty())
         info += QLatin1String(" host=") + quoted(kiszolgalo);
     if (!adatbazis.isEmpty())
