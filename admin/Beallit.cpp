@@ -2,15 +2,20 @@
 
 #include "admin/Tulajdonos.h"
 #include "foundation/Beall.h"
+#include "foundation/IniFile.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Server.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/ServerConnection.h"
 #include "platform/ui/WidgetBehaviour.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,20 +50,24 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     setWindowTitle(QStringLiteral("Beállítások"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The pages: the program's settings, the fee reminder letter and the
-    // catch-log deadline. The tabs are switched with Ctrl+Tab; Tab walks the controls of the page shown.
+    // The pages: the program's settings, the fee reminder letter, the
+    // catch-log deadline and where the tables live. The tabs are switched
+    // with Ctrl+Tab; Tab walks the controls of the page shown.
     auto *lapok = new QTabWidget(this);
     lapok->setObjectName(QStringLiteral("PageControl1"));
     lapok->tabBar()->setFocusPolicy(Qt::NoFocus);
     auto *lap1 = new QWidget;
     auto *lap2 = new QWidget;
     auto *lap3 = new QWidget;
+    auto *lap4 = new QWidget;
     lap1->setObjectName(QStringLiteral("tsAltalanos"));
     lap2->setObjectName(QStringLiteral("tsFelszolitas"));
     lap3->setObjectName(QStringLiteral("tsFognaplo"));
+    lap4->setObjectName(QStringLiteral("tsAdatbazis"));
     lapok->addTab(lap1, QStringLiteral("Általános"));
     lapok->addTab(lap2, QStringLiteral("Felszólítás"));
     lapok->addTab(lap3, QStringLiteral("Fogási napló"));
+    lapok->addTab(lap4, QStringLiteral("Adatbázis"));
     m_lapok = lapok;
     const int fulMagas = lapok->tabBar()->sizeHint().height();
     lapok->setGeometry(0, 0, 436, 384 + fulMagas);
@@ -123,13 +132,61 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     addCaption(QStringLiteral("lblHatarido"), QStringLiteral("Leadási határidő (hónap.nap)"), m_hatarido,
                {16, 16, 260, 16});
 
+    // Where this workstation's tables live: the data folder's own file, or a
+    // PostgreSQL server. The password typed here serves only the test.
+    cbMotor = addControl<QComboBox>(QStringLiteral("cbMotor"), QStringLiteral("adatbázis-kezelő"), {16, 36, 160, 21}, lap4);
+    cbMotor->addItems({QStringLiteral("SQLite"), QStringLiteral("PostgreSQL")});
+    auto *motorInfo = new QLabel(QStringLiteral("SQLite: az adatmappa fájlja, beállítás nélkül. PostgreSQL: "
+                                                "több munkaállomás közös adatbázis-kiszolgálója."),
+                                 lap4);
+    motorInfo->setObjectName(QStringLiteral("lblMotor"));
+    motorInfo->setWordWrap(true);
+    motorInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    motorInfo->setGeometry(196, 16, 225, 64);
+    edKiszolgalo = addControl<QLineEdit>(QStringLiteral("edKiszolgalo"), QStringLiteral("kiszolgáló"), {16, 92, 269, 21}, lap4);
+    edKiszolgalo->setMaxLength(255);
+    edPort = addControl<QLineEdit>(QStringLiteral("edPort"), QStringLiteral("port"), {296, 92, 60, 21}, lap4);
+    edAdatbazis = addControl<QLineEdit>(QStringLiteral("edAdatbazis"), QStringLiteral("adatbázis"), {16, 140, 160, 21}, lap4);
+    edFelhasznalo = addControl<QLineEdit>(QStringLiteral("edFelhasznalo"), QStringLiteral("felhasználó"), {196, 140, 160, 21}, lap4);
+    // The server's names are at most 63 bytes.
+    edAdatbazis->setMaxLength(63);
+    edFelhasznalo->setMaxLength(63);
+    edJelszo = addControl<QLineEdit>(QStringLiteral("edJelszo"), QStringLiteral("jelszó (csak a próbához)"), {16, 188, 160, 21}, lap4);
+    edJelszo->setEchoMode(QLineEdit::Password);
+    auto *jelszoInfo = new QLabel(QStringLiteral("A jelszót a program nem tárolja: induláskor a jelszófájlból "
+                                                 "(~/.pgpass) veszi, vagy megkérdezi."),
+                                  lap4);
+    jelszoInfo->setObjectName(QStringLiteral("lblJelszo"));
+    jelszoInfo->setWordWrap(true);
+    jelszoInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    jelszoInfo->setGeometry(196, 172, 225, 50);
+    btnProba = addButton(QStringLiteral("btnProba"), QStringLiteral("Kapcsolat próbája"), {16, 224, 160, 25}, lap4);
+    lblProba = new QLabel(lap4);
+    lblProba->setObjectName(QStringLiteral("lblProba"));
+    lblProba->setWordWrap(true);
+    lblProba->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblProba->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblProba->setGeometry(16, 258, 305, 90);
+
+    const Db::ServerSettings s = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    cbMotor->setCurrentIndex(s.motor == Db::Engine::PostgreSQL ? 1 : 0);
+    edKiszolgalo->setText(s.kiszolgalo);
+    edPort->setText(QString::number(s.port));
+    edAdatbazis->setText(s.adatbazis);
+    edFelhasznalo->setText(s.felhasznalo);
+    motorValt();
+    // A result shown belongs to the values it was got with.
+    for (QLineEdit *e : {edKiszolgalo, edPort, edAdatbazis, edFelhasznalo, edJelszo})
+        connect(e, &QLineEdit::textEdited, lblProba, &QLabel::clear);
+    connect(cbMotor, &QComboBox::currentIndexChanged, this, [this] { motorValt(); });
+
     // OK and Mégsem serve every page, at the same place on each.
     lapok->setCurrentIndex(0);
     auto *Button1 = addButton(QStringLiteral("Button1"), QStringLiteral("OK"), {336, 260 + fulMagas, 75, 25});
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292 + fulMagas, 75, 25});
     setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], DBEdit9, DBEdit10, Button1,
                  Button2, BitBtn1, DBCheckBox1, btnTulajdonos, DBMemo1, DBEdit7, DBEdit8,
-                 m_hatarido});
+                 m_hatarido, cbMotor, edKiszolgalo, edPort, edAdatbazis, edFelhasznalo, edJelszo, btnProba});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);
@@ -138,6 +195,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
 
     connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &Tfrm_Beallit::Tallozas));
     connect(btnTulajdonos, &QPushButton::clicked, this, guarded(this, [this] { TulajdonosSzerkeszt(this); }));
+    connect(btnProba, &QPushButton::clicked, this, guarded(this, &Tfrm_Beallit::Proba));
     connect(Button1, &QPushButton::clicked, this, guarded(this, &Tfrm_Beallit::Rendben));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
@@ -176,7 +234,55 @@ void Tfrm_Beallit::Rendben()
         HibaUzenet(QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."), this);
         return;
     }
+    Db::ServerSettings s;
+    if (!kiszolgalo(s))
+        return;
+    IniFile ini(folders().settingsFile);
+    s.write(ini);
+    if (!ini.save()) {
+        HibaUzenet(QStringLiteral("A beállítások nem írhatók ide: %1").arg(QDir::toNativeSeparators(ini.path())), this);
+        return;
+    }
     accept();
+}
+
+void Tfrm_Beallit::motorValt()
+{
+    const bool kiszolgalos = cbMotor->currentIndex() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{edKiszolgalo, edPort, edAdatbazis, edFelhasznalo, edJelszo, btnProba})
+        w->setEnabled(kiszolgalos);
+    lblProba->clear();
+}
+
+bool Tfrm_Beallit::kiszolgalo(Db::ServerSettings &s)
+{
+    s.motor = cbMotor->currentIndex() == 1 ? Db::Engine::PostgreSQL : Db::Engine::SQLite;
+    bool szam = false;
+    const int port = edPort->text().trimmed().toInt(&szam);
+    // The port is checked only where it can be typed: with SQLite it is kept
+    // for later, and one that is no port gives way to the default.
+    if (szam && port >= 1 && port <= 65535) {
+        s.port = port;
+    } else if (s.motor == Db::Engine::PostgreSQL) {
+        m_lapok->setCurrentWidget(edPort->parentWidget());
+        edPort->setFocus();
+        HibaUzenet(QStringLiteral("A port 1 és 65535 közötti egész szám legyen."), this);
+        return false;
+    }
+    s.kiszolgalo = edKiszolgalo->text().trimmed();
+    s.adatbazis = edAdatbazis->text().trimmed();
+    s.felhasznalo = edFelhasznalo->text().trimmed();
+    return true;
+}
+
+void Tfrm_Beallit::Proba()
+{
+    Db::ServerSettings s;
+    if (!kiszolgalo(s))
+        return;
+    s.jelszo = edJelszo->text();
+    const QString hiba = testConnectionWaiting(s);
+    lblProba->setText(hiba.isEmpty() ? QStringLiteral("Kapcsolat rendben.") : hiba);
 }
 
 void BeallitasokSzerkeszt(QWidget *owner)

@@ -9,18 +9,24 @@
 #include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Server.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WidgetBehaviour.h"
+#include "tests/support/PgTestServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -80,6 +86,49 @@ QString record(const TBeall &b)
 const QString FreshRow =
     QStringLiteral("I|anyja neve|MOHOSZ lap|csónakkikötő|fog.napló|törv.képv.|horgászhely");
 
+const QString PortMessage = QStringLiteral("A port 1 és 65535 közötti egész szám legyen.");
+
+QString settingsFileText()
+{
+    QFile f(folders().settingsFile);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+}
+
+void writeSettingsFile(const QString &text)
+{
+    QFile f(folders().settingsFile);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+// The page "Adatbázis" shown, as Ctrl+Tab from the first page brings it.
+QWidget *databasePage(QDialog *d)
+{
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    auto *lapok = d->findChild<QTabWidget *>("PageControl1");
+    return lapok->currentIndex() == 3 ? lapok->currentWidget() : nullptr;
+}
+
+// The values of the page's controls, "motor|kiszolgáló|port|adatbázis|felhasználó".
+QString pageValues(QDialog *d)
+{
+    return QStringList{d->findChild<QComboBox *>("cbMotor")->currentText(),
+                       d->findChild<QLineEdit *>("edKiszolgalo")->text(), d->findChild<QLineEdit *>("edPort")->text(),
+                       d->findChild<QLineEdit *>("edAdatbazis")->text(),
+                       d->findChild<QLineEdit *>("edFelhasznalo")->text()}
+        .join('|');
+}
+
+// The same of the settings file's [Adatbazis].
+QString storedServer()
+{
+    const Db::ServerSettings s = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    return QStringList{s.motor == Db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite", s.kiszolgalo,
+                       QString::number(s.port), s.adatbazis, s.felhasznalo}
+        .join('|');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Close)
@@ -89,6 +138,7 @@ class TestBeallit : public QObject {
 
     std::unique_ptr<TestDataFolder> m_folder;
     QString m_longFolder; // longer than can be typed
+    std::unique_ptr<PgTestServer> m_server; // started by the first test that needs it
 
     // Changes every control of the dialog.
     static void changeAll(QDialog *d)
@@ -123,6 +173,7 @@ private slots:
         FileDialogHook::clear();
         m_folder.reset();
     }
+    void cleanupTestCase() { m_server.reset(); }
 
     void controlsShowTheSettings()
     {
@@ -394,6 +445,285 @@ private slots:
         if (stayed)
             QCOMPARE(MessageBoxHook::shown().first().text,
                      QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."));
+    }
+
+    // The page shows [Adatbazis] of the settings file; the server's fields
+    // serve only PostgreSQL.
+    void databasePageShowsTheSettings_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no section: SQLite") << "" << "SQLite||5432||" << false;
+        QTest::newRow("PostgreSQL")
+            << "[Adatbazis]\nMotor=PostgreSQL\nKiszolgalo=db.egyesulet.lan\nPort=5433\nAdatbazis=vorn\nFelhasznalo=iroda\n"
+            << "PostgreSQL|db.egyesulet.lan|5433|vorn|iroda" << true;
+        QTest::newRow("SQLite with a server kept")
+            << "[Adatbazis]\nMotor=SQLite\nKiszolgalo=db.egyesulet.lan\nPort=5433\n"
+            << "SQLite|db.egyesulet.lan|5433||" << false;
+    }
+    void databasePageShowsTheSettings()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, shown);
+        QFETCH(bool, enabled);
+        writeSettingsFile("[Alapertek]\n" + section);
+        QString values, tabText;
+        QList<bool> enabledStates;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               tabText = d->findChild<QTabWidget *>("PageControl1")->tabText(3);
+                               values = pageValues(d);
+                               for (const char *name : {"edKiszolgalo", "edPort", "edAdatbazis", "edFelhasznalo",
+                                                        "edJelszo", "btnProba"})
+                                   enabledStates << d->findChild<QWidget *>(name)->isEnabled();
+                               QCOMPARE(d->findChild<QLineEdit *>("edJelszo")->echoMode(), QLineEdit::Password);
+                               close(d, Close::Megsem);
+                           }));
+        QCOMPARE(tabText, QStringLiteral("Adatbázis"));
+        QCOMPARE(values, shown);
+        QCOMPARE(enabledStates, QList<bool>(6, enabled));
+    }
+
+    // OK writes [Adatbazis] at once, beside the rest of the file and never
+    // with the password; any other way out writes nothing.
+    void databasePageStoredOnOk_data()
+    {
+        QTest::addColumn<Close>("how");
+        QTest::newRow("OK") << Close::Ok;
+        QTest::newRow("Mégsem") << Close::Megsem;
+        QTest::newRow("Esc") << Close::Esc;
+    }
+    void databasePageStoredOnOk()
+    {
+        QFETCH(Close, how);
+        writeSettingsFile("[Alapertek]\nUtvonal=/mnt/egyesulet/Vorn\n[frm_Beallit]\nLeft=30\n");
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(databasePage(d));
+                               auto *motor = d->findChild<QComboBox *>("cbMotor");
+                               motor->setFocus();
+                               QTest::keyClick(motor, Qt::Key_Down);
+                               retype(d->findChild<QLineEdit *>("edKiszolgalo"), "db.egyesulet.lan");
+                               retype(d->findChild<QLineEdit *>("edPort"), "5433");
+                               retype(d->findChild<QLineEdit *>("edAdatbazis"), "horgász egylet");
+                               retype(d->findChild<QLineEdit *>("edFelhasznalo"), "iroda");
+                               retype(d->findChild<QLineEdit *>("edJelszo"), "Titkos!jelszó");
+                               close(d, how);
+                           }));
+        const QString after = settingsFileText();
+        // The rest of the file stays (the dialog's place is written on any way out).
+        QVERIFY(after.startsWith("[Alapertek]\nUtvonal=/mnt/egyesulet/Vorn\n[frm_Beallit]\nLeft=30\n"));
+        if (how == Close::Ok) {
+            QCOMPARE(storedServer(), QStringLiteral("PostgreSQL|db.egyesulet.lan|5433|horgász egylet|iroda"));
+            QVERIFY(!after.contains("Titkos"));
+            QVERIFY(!after.contains("jelszo", Qt::CaseInsensitive));
+        } else {
+            QVERIFY2(!after.contains("Adatbazis", Qt::CaseInsensitive), qPrintable(after));
+        }
+        QCOMPARE(MessageBoxHook::shown().size(), 1); // the restart warning says it takes effect at the next start
+        QCOMPARE(MessageBoxHook::shown()[0].text, Restart);
+    }
+
+    // A settings file that cannot be written is said so, and the dialog
+    // stays with what was typed.
+    void unwritableSettingsFile()
+    {
+        const QString root = m_folder->root();
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        QVERIFY(QFile::setPermissions(root, readOnly));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(root, readOnly | QFileDevice::WriteOwner); });
+        bool stayed = false;
+        QString values;
+        {
+            const WithoutWriteOverride user; // as a user, not as root, who may write anywhere
+            if (!user.reason().isEmpty())
+                QSKIP(qPrintable(user.reason()));
+            QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                               [&](QDialog *d) {
+                                   QVERIFY(databasePage(d));
+                                   d->findChild<QComboBox *>("cbMotor")->setCurrentIndex(1);
+                                   retype(d->findChild<QLineEdit *>("edKiszolgalo"), "db.egyesulet.lan");
+                                   close(d, Close::Ok);
+                                   stayed = d->isVisible();
+                                   values = pageValues(d);
+                                   close(d, Close::Megsem);
+                               }));
+        }
+        QVERIFY(stayed);
+        QCOMPARE(values, QStringLiteral("PostgreSQL|db.egyesulet.lan|5432||"));
+        QCOMPARE(MessageBoxHook::shown().size(), 2);
+        QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Hiba"));
+        QCOMPARE(MessageBoxHook::shown()[0].text,
+                 "A beállítások nem írhatók ide: " + QDir::toNativeSeparators(folders().settingsFile));
+        QCOMPARE(storedServer(), QStringLiteral("SQLite||5432||"));
+        QCOMPARE(beallitRows(), QStringList{FreshRow}); // the row waits for an OK that goes through
+    }
+
+    // A port out of range is refused with a message on OK and on the test;
+    // the dialog stays on the page with everything typed.
+    void wrongPortRefused_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("65535") << "65535" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("65536") << "65536" << false;
+        QTest::newRow("negative") << "-5432" << false;
+        QTest::newRow("letters") << "öt" << false;
+        QTest::newRow("fraction") << "5432,5" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void wrongPortRefused()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, accepted);
+        writeSettingsFile("[Adatbazis]\nMotor=PostgreSQL\n");
+        bool stayed = false;
+        QString values, focus, testResult;
+        int page = -1;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(databasePage(d));
+                               retype(d->findChild<QLineEdit *>("edKiszolgalo"), "db.egyesulet.lan");
+                               retype(d->findChild<QLineEdit *>("edAdatbazis"), "vorn");
+                               retype(d->findChild<QLineEdit *>("edPort"), port);
+                               if (!accepted) {
+                                   d->findChild<QPushButton *>("btnProba")->click();
+                                   testResult = d->findChild<QLabel *>("lblProba")->text();
+                               }
+                               d->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(0);
+                               close(d, Close::Ok);
+                               stayed = d->isVisible();
+                               values = pageValues(d);
+                               focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                               page = d->findChild<QTabWidget *>("PageControl1")->currentIndex();
+                               if (stayed)
+                                   close(d, Close::Megsem);
+                           }));
+        QCOMPARE(stayed, !accepted);
+        if (accepted) {
+            QCOMPARE(storedServer(), "PostgreSQL|db.egyesulet.lan|" + port + "|vorn|");
+            return;
+        }
+        QCOMPARE(values, "PostgreSQL|db.egyesulet.lan|" + port + "|vorn|");
+        QCOMPARE(focus, QStringLiteral("edPort"));
+        QCOMPARE(page, 3);
+        QCOMPARE(testResult, QString()); // no test with such a port
+        QVERIFY(settingsFileText().startsWith("[Adatbazis]\nMotor=PostgreSQL\n\n")); // nothing of the page written
+        QCOMPARE(MessageBoxHook::shown().size(), 3); // the test, OK, the restart warning
+        QCOMPARE(MessageBoxHook::shown()[0].caption, QStringLiteral("Hiba"));
+        QCOMPARE(MessageBoxHook::shown()[0].text, PortMessage);
+        QCOMPARE(MessageBoxHook::shown()[1].text, PortMessage);
+    }
+
+    // With SQLite the port cannot be typed, so it never stops OK.
+    void sqliteIgnoresThePort()
+    {
+        writeSettingsFile("[Adatbazis]\nMotor=PostgreSQL\nPort=5433\n");
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(databasePage(d));
+                               retype(d->findChild<QLineEdit *>("edPort"), "nincs");
+                               d->findChild<QComboBox *>("cbMotor")->setCurrentIndex(0);
+                               close(d, Close::Ok);
+                           }));
+        QCOMPARE(storedServer(), QStringLiteral("SQLite||5432||"));
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QCOMPARE(MessageBoxHook::shown()[0].text, Restart);
+    }
+
+    // "Kapcsolat próbája" against a private server: "Kapcsolat rendben." or
+    // the server's own message, with the password typed, which OK never stores.
+    void connectionTest_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user"); // empty: the server's superuser
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("result"); // the text shown, or a part of the server's message
+        QTest::newRow("good") << "postgres" << "" << "" << "Kapcsolat rendben.";
+        QTest::newRow("wrong database") << "nincs_ilyen" << "" << ""
+                                        << "database \"nincs_ilyen\" does not exist";
+        QTest::newRow("password typed") << "postgres" << "iroda" << "Titok jó" << "Kapcsolat rendben.";
+        QTest::newRow("no password") << "postgres" << "iroda" << "" << "no password supplied";
+        QTest::newRow("wrong password") << "postgres" << "iroda" << "titok"
+                                        << "password authentication failed for user \"iroda\"";
+    }
+    void connectionTest()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, result);
+        if (!m_server) {
+            m_server = std::make_unique<PgTestServer>();
+            QVERIFY2(m_server->failure().isEmpty(), qPrintable(m_server->failure()));
+            QCOMPARE(m_server->run("CREATE ROLE iroda LOGIN PASSWORD 'Titok jó'"), QString());
+        }
+        QVERIFY2(m_server->failure().isEmpty(), qPrintable(m_server->failure()));
+        const Db::ServerSettings s = m_server->settings(database);
+        // A password file of the user running the tests must not answer.
+        qputenv("PGPASSFILE", QFile::encodeName(m_folder->root() + "/nincs.pgpass"));
+        QString shown, afterEdit;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(databasePage(d));
+                               d->findChild<QComboBox *>("cbMotor")->setCurrentIndex(1);
+                               retype(d->findChild<QLineEdit *>("edKiszolgalo"), s.kiszolgalo);
+                               retype(d->findChild<QLineEdit *>("edAdatbazis"), database);
+                               retype(d->findChild<QLineEdit *>("edFelhasznalo"), user.isEmpty() ? s.felhasznalo : user);
+                               retype(d->findChild<QLineEdit *>("edJelszo"), password);
+                               d->findChild<QPushButton *>("btnProba")->click();
+                               shown = d->findChild<QLabel *>("lblProba")->text();
+                               // Another value makes the result stale.
+                               typeText(d->findChild<QLineEdit *>("edAdatbazis"), "x");
+                               afterEdit = d->findChild<QLabel *>("lblProba")->text();
+                               close(d, Close::Ok);
+                           }));
+        qunsetenv("PGPASSFILE");
+        QVERIFY2(result.startsWith("Kapcsolat") ? shown == result : shown.contains(result), qPrintable(shown));
+        QCOMPARE(afterEdit, QString());
+        QCOMPARE(MessageBoxHook::shown().size(), 1); // no box: the result is on the page
+        QVERIFY(!settingsFileText().contains("Titok"));
+        QCOMPARE(storedServer().section('|', 0, 1), "PostgreSQL|" + s.kiszolgalo);
+    }
+
+    // Tab and Enter walk the page one control at a time; the server's fields
+    // join the walk only for PostgreSQL.
+    void databasePageKeys()
+    {
+        QTemporaryDir nowhere; // a socket folder without a server
+        writeSettingsFile("[Adatbazis]\nKiszolgalo=" + nowhere.path() + "\n");
+        QStringList sqlite, postgres, enter;
+        QString result;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               QVERIFY(databasePage(d));
+                               auto *motor = d->findChild<QComboBox *>("cbMotor");
+                               motor->setFocus();
+                               const auto walk = [](QStringList &order, int steps, Qt::Key key) {
+                                   for (int i = 0; i < steps; ++i) {
+                                       order << QApplication::focusWidget()->objectName();
+                                       QTest::keyClick(QApplication::focusWidget(), key);
+                                   }
+                                   order << QApplication::focusWidget()->objectName();
+                               };
+                               walk(sqlite, 3, Qt::Key_Tab);
+                               QTest::keyClick(motor, Qt::Key_Down); // PostgreSQL
+                               walk(postgres, 9, Qt::Key_Tab);
+                               walk(enter, 6, Qt::Key_Return);
+                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                               result = d->findChild<QLabel *>("lblProba")->text();
+                               close(d, Close::Megsem);
+                           }));
+        QCOMPARE(sqlite, (QStringList{"cbMotor", "Button1", "Button2", "cbMotor"}));
+        QCOMPARE(postgres, (QStringList{"cbMotor", "edKiszolgalo", "edPort", "edAdatbazis", "edFelhasznalo", "edJelszo",
+                                        "btnProba", "Button1", "Button2", "cbMotor"}));
+        QCOMPARE(enter, (QStringList{"cbMotor", "edKiszolgalo", "edPort", "edAdatbazis", "edFelhasznalo", "edJelszo",
+                                     "btnProba"}));
+        // Enter on the button runs the test: no server in that folder.
+        QVERIFY2(result.contains(nowhere.path()), qPrintable(result));
     }
 
     void tabOrderAndKeys()
