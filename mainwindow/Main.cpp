@@ -7,11 +7,13 @@
 #include "foundation/Error.h"
 #include "foundation/Folders.h"
 #include "foundation/Formats.h"
+#include "foundation/IniFile.h"
 #include "foundation/Seged.h"
 #include "members/Szerkeszt.h"
 #include "payments/Tagdij.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Server.h"
 #include "platform/ui/BoundControls.h"
 #include "platform/ui/EditDialog.h"
 #include "platform/ui/FileDialogs.h"
@@ -22,6 +24,7 @@
 #include "catches/Leadas.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/SearchBox.h"
+#include "platform/ui/ServerConnection.h"
 #include "platform/ui/WindowPlace.h"
 
 #include <QAction>
@@ -72,6 +75,13 @@ QPixmap nincsFoto()
     p.drawEllipse(QRect(30, 10, 36, 40));
     p.drawRoundedRect(QRect(14, 54, 68, 42), 18, 18);
     return pm;
+}
+
+// A server that wants a password neither Vorn.ini nor libpq's password file
+// gives gets it typed, for this run only; false when the user gave none.
+bool kiszolgaloJelszo(Db::ServerSettings &s, QWidget *owner)
+{
+    return s.motor != Db::Engine::PostgreSQL || !Db::needsPassword(s) || askDatabasePassword(s, owner);
 }
 
 } // namespace
@@ -425,6 +435,9 @@ bool Tfrm_Main::Inditas()
                                            "A program az alapértelmezett mappát használja: %2.")
                                 .arg(QDir::toNativeSeparators(b.Utvonal), QDir::toNativeSeparators(b.Adatmappa)),
                             this);
+    Db::ServerSettings kiszolgalo = Db::ServerSettings::read(IniFile(f.settingsFile));
+    if (!kiszolgaloJelszo(kiszolgalo, this))
+        return false;
     // Whatever fails from here on ends the start in the error box, never in an
     // exception leaving the program.
     try {
