@@ -57,6 +57,6 @@ private:
 
 // The "Beállítások" command: the dialog over the first beallit row (a first row
 // is stored when the table is empty); OK writes [Adatbazis], posts the row and
-// sets the settings record, anything else changes nothing. Either way it then warns that the
-// settings take effect at the next start.
+// sets the settings record, anything else changes nothing. Either way it then
+// warns that the settings take effect at the next start.
 void BeallitasokSzerkeszt(QWidget *owner = nullptr);

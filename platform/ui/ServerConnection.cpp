@@ -23,7 +23,8 @@ namespace {
 
 class DatabasePasswordDialog : public EditDialog {
 public:
-    DatabasePasswordDialog(Db::ServerSettings &s, QWidget *parent) : EditDialog(QStringLiteral("frm_AdatbazisJelszo"), parent), m_s(s)
+    DatabasePasswordDialog(Db::ServerSettings &s, QWidget *parent)
+        : EditDialog(QStringLiteral("frm_AdatbazisJelszo"), parent), m_s(s)
     {
         setWindowTitle(QStringLiteral("Adatbázis jelszó"));
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -31,10 +32,10 @@ public:
         setFixedSize(300, 164);
         setFont(QFont(QStringLiteral("Tahoma"), 8));
 
+        // One arg() call, so a % in a name is never taken for a place holder.
         auto *kiszolgalo = new QLabel(QStringLiteral("Kiszolgáló: %1, port %2\nAdatbázis: %3\nFelhasználó: %4")
-                                          .arg(s.kiszolgalo.isEmpty() ? QStringLiteral("helyi gép") : s.kiszolgalo)
-                                          .arg(s.port)
-                                          .arg(s.adatbazis, s.felhasznalo),
+                                          .arg(s.kiszolgalo.isEmpty() ? QStringLiteral("helyi gép") : s.kiszolgalo,
+                                               QString::number(s.port), s.adatbazis, s.felhasznalo),
                                       this);
         kiszolgalo->setObjectName(QStringLiteral("lblKiszolgalo"));
         kiszolgalo->setWordWrap(true); // a long host name or socket folder takes a line more

@@ -59,21 +59,41 @@ private slots:
     void init() { MessageBoxHook::arm(); }
     void cleanup() { MessageBoxHook::clear(); }
 
+    void showsTheServer_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("server") << "iroda-szerver" << "vorn" << "iroda"
+                                << "Kiszolgáló: iroda-szerver, port 5432\nAdatbázis: vorn\nFelhasználó: iroda";
+        QTest::newRow("this machine") << "" << "vorn" << "iroda"
+                                      << "Kiszolgáló: helyi gép, port 5432\nAdatbázis: vorn\nFelhasználó: iroda";
+        QTest::newRow("names with %") << "db%2" << "klub%1" << "%3x"
+                                      << "Kiszolgáló: db%2, port 5432\nAdatbázis: klub%1\nFelhasználó: %3x";
+    }
     void showsTheServer()
     {
-        Db::ServerSettings s = roleSettings();
-        QString title, text;
+        QFETCH(QString, host);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, text);
+        Db::ServerSettings s;
+        s.motor = Db::Engine::PostgreSQL;
+        s.kiszolgalo = host;
+        s.adatbazis = database;
+        s.felhasznalo = user;
+        QString title, shown;
         bool hidden = false;
         QVERIFY(driveModal([&] { QVERIFY(!askDatabasePassword(s)); },
                            [&](QDialog *d) {
                                title = d->windowTitle();
-                               text = d->findChild<QLabel *>("lblKiszolgalo")->text();
+                               shown = d->findChild<QLabel *>("lblKiszolgalo")->text();
                                hidden = d->findChild<QLineEdit *>("edJelszo")->echoMode() == QLineEdit::Password;
                                d->findChild<QPushButton *>("btnMegsem")->click();
                            }));
         QCOMPARE(title, QStringLiteral("Adatbázis jelszó"));
-        QCOMPARE(text, QStringLiteral("Kiszolgáló: %1, port 5432\nAdatbázis: postgres\nFelhasználó: iroda")
-                           .arg(m_server->socketFolder()));
+        QCOMPARE(shown, text);
         QVERIFY(hidden);
     }
 
