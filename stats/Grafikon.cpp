@@ -1,0 +1,216 @@
+#include "stats/Grafikon.h"
+
+#include "foundation/Error.h"
+#include "foundation/Formats.h"
+#include "platform/db/DataSet.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QHorizontalBarSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+namespace {
+
+// Dark to light, so that neighbours differ in grey too.
+const QColor Szinek[] = {QColor(25, 55, 105), QColor(225, 140, 50), QColor(60, 150, 140), QColor(190, 60, 45),
+                         QColor(245, 215, 120), QColor(130, 130, 130)};
+const Qt::PenStyle Vonalak[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+
+QColor szin(int i)
+{
+    return Szinek[i % int(std::size(Szinek))];
+}
+
+double ertek(const DataSet &ds, int sor, int oszlop)
+{
+    return ds.valueAt(sor, oszlop).toDouble();
+}
+
+// The value axis from 0 to a round number above the largest value.
+QValueAxis *ertekTengely(double legnagyobb, Forma forma, const QFont &font)
+{
+    auto *t = new QValueAxis;
+    double lepes = 1;
+    while (legnagyobb / lepes > 8)
+        lepes *= (QString::number(lepes).startsWith(u'2') ? 2.5 : 2);
+    const int db = std::max(1, int(std::ceil(legnagyobb / lepes)));
+    t->setRange(0, db * lepes);
+    t->setTickCount(db + 1);
+    t->setLabelFormat(forma == Forma::Kg && lepes < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    t->setLabelsFont(font);
+    return t;
+}
+
+} // namespace
+
+QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &font)
+{
+    auto *chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(Formats::hungarian());
+    chart->setBackgroundVisible(false);
+    chart->setFont(font);
+    chart->legend()->setFont(font);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    const int sorok = ds.recordCount();
+    QStringList nevek;
+    for (int r = 0; r < sorok; ++r)
+        nevek << ds.valueAt(r, 0).toString();
+    const Forma forma = a.formak[size_t(a.sorozatok.front())];
+
+    if (a.tipus == AbraTipus::Kor) {
+        auto *pie = new QPieSeries;
+        double osszes = 0;
+        for (int r = 0; r < sorok; ++r)
+            osszes += ertek(ds, r, a.sorozatok.front());
+        for (int r = 0; r < sorok; ++r) {
+            const double v = ertek(ds, r, a.sorozatok.front());
+            QPieSlice *s = pie->append(nevek[r], v);
+            s->setColor(szin(r));
+            s->setBorderColor(Qt::white);
+            s->setLabelFont(font);
+            s->setLabel(QStringLiteral("%1: %2 (%3 %)")
+                            .arg(nevek[r], AbraErtek(v, forma),
+                                 Formats::groupedFixed(osszes > 0 ? v * 100 / osszes : 0, 0)));
+            s->setLabelVisible(v > 0);
+        }
+        pie->setPieSize(0.6);
+        chart->addSeries(pie);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        // The legend names the kinds; the labels at the slices give the figures.
+        for (QLegendMarker *m : chart->legend()->markers(pie))
+            m->setLabel(nevek.value(chart->legend()->markers(pie).indexOf(m)));
+        return chart;
+    }
+
+    double legnagyobb = 0;
+    if (a.tipus == AbraTipus::Vonal) {
+        int i = 0;
+        for (int oszlop : a.sorozatok) {
+            auto *line = new QLineSeries;
+            line->setName(AbraFelirat(a, oszlop, ev));
+            QPen pen(szin(i * 3), 2.5, Vonalak[i % 4]);
+            line->setPen(pen);
+            line->setPointsVisible(true);
+            for (int r = 0; r < sorok; ++r) {
+                line->append(r, ertek(ds, r, oszlop));
+                legnagyobb = std::max(legnagyobb, ertek(ds, r, oszlop));
+            }
+            chart->addSeries(line);
+            ++i;
+        }
+    } else {
+        const bool sav = a.tipus == AbraTipus::Sav;
+        QAbstractBarSeries *bar = a.tipus == AbraTipus::Halmozott ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
+                                  : sav                           ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                                                  : static_cast<QAbstractBarSeries *>(new QBarSeries);
+        std::vector<double> halom(size_t(sorok), 0);
+        int i = 0;
+        for (int oszlop : a.sorozatok) {
+            auto *set = new QBarSet(AbraFelirat(a, oszlop, ev));
+            set->setColor(szin(a.sorozatok.size() == 2 && i == 1 ? 4 : i));
+            set->setBorderColor(szin(0).darker(150));
+            // Bars run top down in the table's order.
+            for (int r = 0; r < sorok; ++r) {
+                const int sor = sav ? sorok - 1 - r : r;
+                set->append(ertek(ds, sor, oszlop));
+                halom[size_t(r)] = a.tipus == AbraTipus::Halmozott ? halom[size_t(r)] + ertek(ds, sor, oszlop)
+                                                                    : std::max(halom[size_t(r)], ertek(ds, sor, oszlop));
+            }
+            bar->append(set);
+            ++i;
+        }
+        for (double h : halom)
+            legnagyobb = std::max(legnagyobb, h);
+        if (sav)
+            std::reverse(nevek.begin(), nevek.end());
+        chart->addSeries(bar);
+    }
+    auto *kategoriak = new QBarCategoryAxis;
+    kategoriak->append(nevek);
+    kategoriak->setLabelsFont(font);
+    QValueAxis *ertekek = ertekTengely(legnagyobb, forma, font);
+    const bool sav = a.tipus == AbraTipus::Sav;
+    chart->addAxis(kategoriak, sav ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(ertekek, sav ? Qt::AlignBottom : Qt::AlignLeft);
+    for (QAbstractSeries *s : chart->series()) {
+        s->attachAxis(kategoriak);
+        s->attachAxis(ertekek);
+    }
+    chart->legend()->setVisible(a.sorozatok.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+namespace {
+
+// The chart laid out at mm on paper (1/96 inch a pixel), painted by paint.
+void rajzol(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm,
+            const std::function<void(QGraphicsScene &, const QRectF &)> &paint)
+{
+    QGraphicsScene scene;
+    QChart *chart = GrafikonKeszit(a, ds, ev, font);
+    scene.addItem(chart);  // the scene owns it
+    const QRectF terulet(0, 0, mm.width() / 25.4 * 96, mm.height() / 25.4 * 96);
+    chart->setGeometry(terulet);
+    scene.setSceneRect(terulet);
+    paint(scene, terulet);
+}
+
+} // namespace
+
+QImage GrafikonKep(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm, int dpi)
+{
+    QImage kep;
+    rajzol(a, ds, ev, font, mm, [&](QGraphicsScene &scene, const QRectF &terulet) {
+        const double arany = dpi / 96.0;
+        kep = QImage((terulet.size() * arany).toSize(), QImage::Format_RGB32);
+        kep.fill(Qt::white);
+        kep.setDotsPerMeterX(qRound(dpi / 0.0254));
+        kep.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter p(&kep);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(arany, arany);
+        scene.render(&p, terulet, terulet);
+    });
+    return kep;
+}
+
+void GrafikonMent(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm, const QString &fajl)
+{
+    bool jo = true;
+    if (fajl.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        rajzol(a, ds, ev, font, mm, [&](QGraphicsScene &scene, const QRectF &terulet) {
+            QPdfWriter pdf(fajl);
+            pdf.setResolution(NyomtatasiFelbontas);
+            pdf.setPageSize(QPageSize(mm, QPageSize::Millimeter));
+            pdf.setPageMargins({0, 0, 0, 0});
+            pdf.setTitle(a.cim);
+            QPainter p;
+            if (!p.begin(&pdf)) {
+                jo = false;
+                return;
+            }
+            const double arany = NyomtatasiFelbontas / 96.0;
+            p.scale(arany, arany);
+            scene.render(&p, terulet, terulet);
+            jo = p.end();
+        });
+    } else {
+        jo = GrafikonKep(a, ds, ev, font, mm).save(fajl, "PNG");
+    }
+    if (!jo)
+        throw VornError(QStringLiteral("A kép nem menthető: %1").arg(QDir::toNativeSeparators(fajl)));
+}
