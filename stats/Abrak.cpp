@@ -30,6 +30,9 @@ QString honap(const QString &datum)
     return DatumReszSql(datum, DatumResz::Honap);
 }
 
+// The large tables are totalled by their keys first and the names joined to
+// the few totals, so they are grouped by integers rather than by names in
+// Hungarian order; the totals of equal names are added after.
 const QString Kg = QStringLiteral("(COALESCE(f.kg1, 0) + COALESCE(f.kg2, 0) + COALESCE(f.kg3, 0) + "
                                   "COALESCE(f.kg4, 0) + COALESCE(f.kg5, 0))");
 
@@ -51,7 +54,7 @@ const std::vector<Abra> &Abrak()
         {"belepes", 0, "Belépők és kilépők az utolsó tíz évben", T::Vonal, {"év", "belépett", "kilépett"},
          {F::Szoveg, F::Darab, F::Darab}, {1, 2}},
         {"telepules", 0, "Aktív tagok településenként (év végén)", T::Sav, {"település", "tagok"}, {F::Szoveg, F::Darab}, {1}},
-        {"tagdij", 1, "Tagdíjbevétel havonta", T::Oszlop, {"hónap", "%1", "%2"}, {F::Szoveg, F::Ft, F::Ft}, {1, 2}},
+        {"tagdij", 1, "Tagdíjbevétel havonta", T::Oszlop, {"hónap", "%1", "%2"}, {F::Szoveg, F::Ft, F::Ft}, {1, 2}, true},
         {"fizetett", 1, "Aktív tagok tagdíjfizetése", T::Kor, {"tagdíj", "tagok"}, {F::Szoveg, F::Darab}, {1}},
         {"fiztip", 1, "Bevétel fizetési típusonként", T::Sav, {"fizetési típus", "befizetés", "összeg"},
          {F::Szoveg, F::Darab, F::Ft}, {2}},
@@ -60,7 +63,7 @@ const std::vector<Abra> &Abrak()
         {"tagok", 2, "A tíz legtöbbet fogó tag (fogási napló, kg)", T::Sav, {"tag", "kg"}, {F::Szoveg, F::Kg}, {1}},
         {"napi", 2, "Napi fogások havonta (kg)", T::Halmozott,
          {"hónap", "fogás", "ponty", "amur", "süllő", "csuka", "egyéb", "össz kg"},
-         {F::Szoveg, F::Darab, F::Kg, F::Kg, F::Kg, F::Kg, F::Kg, F::Kg}, {2, 3, 4, 5, 6}},
+         {F::Szoveg, F::Darab, F::Kg, F::Kg, F::Kg, F::Kg, F::Kg, F::Kg}, {2, 3, 4, 5, 6}, true},
     };
     return a;
 }
@@ -86,8 +89,9 @@ QString AbraSql(const Abra &a, const AbraBeallitas &b)
     const QString fedez = b.vanTagdij ? TagdijFedezSql(QStringLiteral("f"))
                                       : QStringLiteral("(f.datum <= :evvege AND f.lejarat >= :evvege)");
     if (a.azon == QLatin1String("tipus"))
-        return QStringLiteral("SELECT %1 AS tipus, COUNT(*) AS tagok FROM ugyfel u "
-                              "LEFT JOIN tipus t ON t.Tipus = u.Tipus WHERE %2 GROUP BY 1 ORDER BY 2 DESC, 1")
+        return QStringLiteral("SELECT %1 AS tipus, SUM(d.tagok) AS tagok FROM "
+                              "(SELECT u.Tipus, COUNT(*) AS tagok FROM ugyfel u WHERE %2 GROUP BY u.Tipus) d "
+                              "LEFT JOIN tipus t ON t.Tipus = d.Tipus GROUP BY 1 ORDER BY 2 DESC, 1")
             .arg(nevVagyNincs(QStringLiteral("t.Tipus_nev")), tag);
     if (a.azon == QLatin1String("kategoria")) {
         QStringList k;
@@ -137,10 +141,11 @@ QString AbraSql(const Abra &a, const AbraBeallitas &b)
                               "GROUP BY 1 ORDER BY 3 DESC, 1")
             .arg(nevVagyNincs(QStringLiteral("t.fiztip_nev")));
     if (a.azon == QLatin1String("halfaj"))
-        return QStringLiteral("SELECT %1 AS halfaj, SUM(CASE WHEN f.datum >= :evkezdet THEN %2 ELSE 0 END) AS ev, "
+        return QStringLiteral("SELECT %1 AS halfaj, SUM(d.ev) AS ev, SUM(d.elozo) AS elozo FROM "
+                              "(SELECT f.halfaj, SUM(CASE WHEN f.datum >= :evkezdet THEN %2 ELSE 0 END) AS ev, "
                               "SUM(CASE WHEN f.datum < :evkezdet THEN %2 ELSE 0 END) AS elozo FROM fognaplo f "
-                              "LEFT JOIN halfaj h ON h.halfaj = f.halfaj WHERE f.datum BETWEEN :elozokezdet AND :evvege "
-                              "GROUP BY 1 ORDER BY 2 DESC, 3 DESC, 1")
+                              "WHERE f.datum BETWEEN :elozokezdet AND :evvege GROUP BY f.halfaj) d "
+                              "LEFT JOIN halfaj h ON h.halfaj = d.halfaj GROUP BY 1 ORDER BY 2 DESC, 3 DESC, 1")
             .arg(nevVagyNincs(QStringLiteral("h.halfaj_nev")), Kg);
     if (a.azon == QLatin1String("viz")) {
         const char *const vizek[] = {"saját vizek", "más vizek", "Balaton", "Hsz vizek", "egyéb vizek"};
@@ -152,9 +157,10 @@ QString AbraSql(const Abra &a, const AbraBeallitas &b)
             .arg(sorok.join(QStringLiteral(" UNION ALL ")));
     }
     if (a.azon == QLatin1String("tagok"))
-        return QStringLiteral("SELECT %1 AS nev, SUM(%2) AS kg FROM fognaplo f LEFT JOIN ugyfel u ON u.Ugyfel = f.ugyfel "
-                              "WHERE f.datum BETWEEN :evkezdet AND :evvege GROUP BY f.ugyfel, u.Ugyfel_nev "
-                              "ORDER BY 2 DESC, 1 LIMIT 10")
+        return QStringLiteral("SELECT %1 AS nev, d.kg FROM "
+                              "(SELECT f.ugyfel, SUM(%2) AS kg FROM fognaplo f WHERE f.datum BETWEEN :evkezdet AND :evvege "
+                              "GROUP BY f.ugyfel ORDER BY 2 DESC, 1 LIMIT 10) d "
+                              "LEFT JOIN ugyfel u ON u.Ugyfel = d.ugyfel ORDER BY 2 DESC, 1")
             .arg(nevVagyNincs(QStringLiteral("u.Ugyfel_nev")), Kg);
     // napi: the daily catches of the year by month
     QStringList fajok;

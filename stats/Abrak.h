@@ -26,6 +26,7 @@ struct Abra {
     QStringList feliratok;
     std::vector<Forma> formak;  // one a column
     std::vector<int> sorozatok; // the columns the chart shows
+    bool honapok = false;       // the rows are the months: the chart names them short ("III.")
 };
 
 const QStringList &Lapok();

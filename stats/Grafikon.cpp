@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
@@ -30,6 +29,13 @@ const Qt::PenStyle Vonalak[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::Da
 QColor szin(int i)
 {
     return Szinek[i % int(std::size(Szinek))];
+}
+
+// The months as Hungarian dates write them short: "I." ... "XII.".
+QString HonapRomai(int honap)
+{
+    static const char *const romai[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    return QLatin1String(romai[honap - 1]) + u'.';
 }
 
 double ertek(const DataSet &ds, int sor, int oszlop)
@@ -66,7 +72,7 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
     const int sorok = ds.recordCount();
     QStringList nevek;
     for (int r = 0; r < sorok; ++r)
-        nevek << ds.valueAt(r, 0).toString();
+        nevek << (a.honapok ? HonapRomai(r + 1) : ds.valueAt(r, 0).toString());
     const Forma forma = a.formak[size_t(a.sorozatok.front())];
 
     if (a.tipus == AbraTipus::Kor) {
@@ -85,12 +91,10 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
                                  Formats::groupedFixed(osszes > 0 ? v * 100 / osszes : 0, 0)));
             s->setLabelVisible(v > 0);
         }
-        pie->setPieSize(0.6);
+        pie->setPieSize(0.55);
         chart->addSeries(pie);
-        chart->legend()->setAlignment(Qt::AlignRight);
-        // The legend names the kinds; the labels at the slices give the figures.
-        for (QLegendMarker *m : chart->legend()->markers(pie))
-            m->setLabel(nevek.value(chart->legend()->markers(pie).indexOf(m)));
+        // The labels at the slices name them, so the room of a legend goes to the labels.
+        chart->legend()->setVisible(false);
         return chart;
     }
 
@@ -155,44 +159,62 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
 
 namespace {
 
-// The chart laid out at mm on paper (1/96 inch a pixel), painted by paint.
-void rajzol(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm,
+// The chart laid out at mm on paper (1/96 inch a pixel), with its title when
+// not empty, painted by paint.
+void rajzol(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm, const QString &cim,
             const std::function<void(QGraphicsScene &, const QRectF &)> &paint)
 {
     QGraphicsScene scene;
     QChart *chart = GrafikonKeszit(a, ds, ev, font);
+    if (!cim.isEmpty()) {
+        QFont cimBetu(font);
+        cimBetu.setBold(true);
+        chart->setTitleFont(cimBetu);
+        chart->setTitle(cim);
+    }
     scene.addItem(chart);  // the scene owns it
     const QRectF terulet(0, 0, mm.width() / 25.4 * 96, mm.height() / 25.4 * 96);
-    chart->setGeometry(terulet);
     scene.setSceneRect(terulet);
+    // The axes measure their labels by the room of the layout before, so the
+    // chart is laid out at its size twice, as a view being resized does.
+    for (const QRectF &r : {terulet.adjusted(0, 0, 1, 1), terulet}) {
+        chart->setGeometry(r);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     paint(scene, terulet);
+}
+
+// The scene drawn on white at dpi.
+QImage kep(QGraphicsScene &scene, const QRectF &terulet, int dpi)
+{
+    const double arany = dpi / 96.0;
+    QImage out((terulet.size() * arany).toSize(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    out.setDotsPerMeterX(qRound(dpi / 0.0254));
+    out.setDotsPerMeterY(qRound(dpi / 0.0254));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(arany, arany);
+    scene.render(&p, terulet, terulet);
+    return out;
 }
 
 } // namespace
 
 QImage GrafikonKep(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm, int dpi)
 {
-    QImage kep;
-    rajzol(a, ds, ev, font, mm, [&](QGraphicsScene &scene, const QRectF &terulet) {
-        const double arany = dpi / 96.0;
-        kep = QImage((terulet.size() * arany).toSize(), QImage::Format_RGB32);
-        kep.fill(Qt::white);
-        kep.setDotsPerMeterX(qRound(dpi / 0.0254));
-        kep.setDotsPerMeterY(qRound(dpi / 0.0254));
-        QPainter p(&kep);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(arany, arany);
-        scene.render(&p, terulet, terulet);
-    });
-    return kep;
+    QImage out;
+    rajzol(a, ds, ev, font, mm, {}, [&](QGraphicsScene &scene, const QRectF &terulet) { out = kep(scene, terulet, dpi); });
+    return out;
 }
 
 void GrafikonMent(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm, const QString &fajl)
 {
     bool jo = true;
+    const QString cim = QStringLiteral("%1, %2").arg(a.cim).arg(ev);
     if (fajl.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        rajzol(a, ds, ev, font, mm, [&](QGraphicsScene &scene, const QRectF &terulet) {
+        rajzol(a, ds, ev, font, mm, cim, [&](QGraphicsScene &scene, const QRectF &terulet) {
             QPdfWriter pdf(fajl);
             pdf.setResolution(NyomtatasiFelbontas);
             pdf.setPageSize(QPageSize(mm, QPageSize::Millimeter));
@@ -209,7 +231,9 @@ void GrafikonMent(const Abra &a, const DataSet &ds, int ev, const QFont &font, c
             jo = p.end();
         });
     } else {
-        jo = GrafikonKep(a, ds, ev, font, mm).save(fajl, "PNG");
+        rajzol(a, ds, ev, font, mm, cim, [&](QGraphicsScene &scene, const QRectF &terulet) {
+            jo = kep(scene, terulet, NyomtatasiFelbontas).save(fajl, "PNG");
+        });
     }
     if (!jo)
         throw VornError(QStringLiteral("A kép nem menthető: %1").arg(QDir::toNativeSeparators(fajl)));

@@ -22,8 +22,8 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
 QImage GrafikonKep(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm,
                    int dpi = NyomtatasiFelbontas);
 
-// Saves the chart as a PNG picture or, for a name ending in ".pdf", a PDF page
-// of the chart alone (vector), both mm large. Throws VornError when the file
-// cannot be written.
+// Saves the chart, titled with the figure and the year, as a PNG picture or,
+// for a name ending in ".pdf", a PDF page of the chart alone (vector), both mm
+// large. Throws VornError when the file cannot be written.
 void GrafikonMent(const Abra &a, const DataSet &ds, int ev, const QFont &font, const QSizeF &mm,
                   const QString &fajl);

@@ -33,7 +33,6 @@ std::vector<GridColumn> oszlopok(const Abra &a, const DataSet &ds, int ev)
         GridColumn c;
         c.field = ds.columns()[size_t(i)].name;
         c.title = AbraFelirat(a, i, ev);
-        c.width = i == 0 ? 170 : 90;
         const Forma f = a.formak[size_t(i)];
         if (f != Forma::Szoveg)
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -81,6 +80,7 @@ Tfrm_Statisztika::Tfrm_Statisztika(int ev, QWidget *parent) : EditDialog(QString
         auto *oldal = new QSplitter(m_lapok);
         auto *lista = new QListWidget(oldal);
         lista->setObjectName(QStringLiteral("lbAbrak%1").arg(lap));
+        lista->setWordWrap(true);
         for (size_t i = 0; i < Abrak().size(); ++i)
             if (Abrak()[i].lap == lap) {
                 auto *elem = new QListWidgetItem(Abrak()[i].cim, lista);
@@ -97,7 +97,7 @@ Tfrm_Statisztika::Tfrm_Statisztika(int ev, QWidget *parent) : EditDialog(QString
         oldal->addWidget(grafikon);
         oldal->addWidget(tabla);
         oldal->setStretchFactor(1, 1);
-        oldal->setSizes({230, 560, 360});
+        oldal->setSizes({200, 560, 460});
         m_lapok->addTab(oldal, Lapok()[lap]);
         m_listak.push_back(lista);
         m_grafikonok.push_back(grafikon);
@@ -115,6 +115,12 @@ Tfrm_Statisztika::Tfrm_Statisztika(int ev, QWidget *parent) : EditDialog(QString
 }
 
 Tfrm_Statisztika::~Tfrm_Statisztika() = default;
+
+void Tfrm_Statisztika::firstShow()
+{
+    for (int lap = 0; lap < int(m_listak.size()); ++lap)
+        Mutat(lap);
+}
 
 int Tfrm_Statisztika::ev() const
 {
@@ -166,6 +172,7 @@ void Tfrm_Statisztika::Mutat(int lap)
     GridModel *regiModel = tabla->gridModel();
     tabla->setGridModel(model);
     delete regiModel;
+    tabla->resizeColumnsToContents();
 }
 
 void Tfrm_Statisztika::Nyomtat()

@@ -36,6 +36,10 @@ public:
     void KepMentes();  // its chart as PNG or PDF
     void Jelentes();   // every figure of the year through the output chooser
 
+protected:
+    // The charts take the program-wide font size the first show sets.
+    void firstShow() override;
+
 private:
     void Megnyit();    // every table of figures of the chosen year
     void Mutat(int lap);

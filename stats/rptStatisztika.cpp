@@ -18,7 +18,7 @@ constexpr double ElsoSzelesseg = 70.0;   // the column naming the rows
 constexpr double OszlopBal = 72.0;
 constexpr double OszlopSzelesseg = 16.8; // up to seven columns of figures
 constexpr int OszlopokSzama = 8;
-const QSizeF GrafikonMeret{190, 70};
+const QSizeF GrafikonMeret{190, 80};  // room for the names of ten bars one below the other
 
 // The line n of the report: a figure and its row, -1 for the line of a figure without rows.
 using Sor = std::pair<int, int>;
@@ -57,9 +57,12 @@ ReportDefinition StatisztikaJelentes(const QString &cim, const std::vector<int> 
     fej.add(ReportItem::computed({1.3, 1.3, 185, 0}, [sorAt](const ReportContext &c) { return Abrak()[size_t(sorAt(c).first)].cim; },
                                  reportFont(11, true)));
     ReportItem &kep = fej.add(ReportItem::pictureItem({0, 7.9, GrafikonMeret.width(), GrafikonMeret.height()}, {}));
-    kep.computePicture = [sorAt, adatok, ev, font](const ReportContext &c) {
+    // The charts' texts smaller than the table's, so that a name stands at each of many bars.
+    QFont betu(font);
+    betu.setPointSizeF(6.5);
+    kep.computePicture = [sorAt, adatok, ev, betu](const ReportContext &c) {
         const int f = sorAt(c).first;
-        return GrafikonKep(Abrak()[size_t(f)], *adatok[size_t(f)], ev, font, GrafikonMeret);
+        return GrafikonKep(Abrak()[size_t(f)], *adatok[size_t(f)], ev, betu, GrafikonMeret);
     };
     const double feliratTop = 7.9 + GrafikonMeret.height() + 1.3;
     for (int i = 0; i < OszlopokSzama; ++i)
