@@ -86,12 +86,11 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
             s->setColor(szin(r));
             s->setBorderColor(Qt::white);
             s->setLabelFont(font);
-            s->setLabel(QStringLiteral("%1: %2 (%3 %)")
-                            .arg(nevek[r], AbraErtek(v, forma),
-                                 Formats::groupedFixed(osszes > 0 ? v * 100 / osszes : 0, 0)));
+            // The figures stand in the table; the slice gives its name and share.
+            s->setLabel(QStringLiteral("%1 (%2 %)").arg(nevek[r], Formats::groupedFixed(osszes > 0 ? v * 100 / osszes : 0, 0)));
             s->setLabelVisible(v > 0);
         }
-        pie->setPieSize(0.55);
+        pie->setPieSize(0.5);
         chart->addSeries(pie);
         // The labels at the slices name them, so the room of a legend goes to the labels.
         chart->legend()->setVisible(false);

@@ -91,6 +91,7 @@ Tfrm_Statisztika::Tfrm_Statisztika(int ev, QWidget *parent) : EditDialog(QString
         grafikon->setObjectName(QStringLiteral("chGrafikon%1").arg(lap));
         grafikon->setRenderHint(QPainter::Antialiasing);
         grafikon->setMinimumWidth(420);
+        grafikon->setFocusPolicy(Qt::NoFocus);  // Tab goes from the list of figures to the table
         auto *tabla = new GridView(oldal);
         tabla->setObjectName(QStringLiteral("grTabla%1").arg(lap));
         oldal->addWidget(lista);

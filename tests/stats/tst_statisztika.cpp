@@ -13,6 +13,7 @@
 #include "stats/Statisztika.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QImageReader>
@@ -108,6 +109,30 @@ private slots:
         QCOMPARE(gridRows(w.tablazat(2)), QStringList{"Ponty|2,5|0,0"});
         QCOMPARE(w.tablazat(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("2023"));
         QCOMPARE(gridRows(w.tablazat(1)), (QStringList{"fizetett|1", "nem fizetett|0"}));
+    }
+
+    // Tab walks the window one control at a time: the year, the buttons, the
+    // tabs, the list of figures, the table (the chart takes no focus).
+    void keyboardWalk()
+    {
+        Tfrm_Statisztika w(2025);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.evValaszto()->setFocus();
+        const auto walk = [](Qt::Key key) {
+            QStringList names;
+            for (int i = 0; i < 9; ++i) {
+                QWidget *f = QApplication::focusWidget();
+                names << (!f ? QStringLiteral("-")
+                             : f->objectName().isEmpty() ? QString::fromLatin1(f->metaObject()->className())
+                                                         : f->objectName());
+                QTest::keyClick(f, key);
+            }
+            return names;
+        };
+        const QStringList expected{"seEv",     "btnNyomtat", "btnKep",   "btnJelentes", "btnBezar",
+                                   "qt_tabwidget_tabbar", "lbAbrak0",   "grTabla0", "seEv"};
+        QCOMPARE(walk(Qt::Key_Tab), expected);
     }
 
     // "Nyomtatás" sends the figure of the tab as a report page: the club and
