@@ -97,7 +97,8 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
         return chart;
     }
 
-    double legnagyobb = 0;
+    const bool sav = a.tipus == AbraTipus::Sav;
+    double legnagyobb = 0;  // the top of the value axis: the largest bar, stack or point
     if (a.tipus == AbraTipus::Vonal) {
         int i = 0;
         for (int oszlop : a.sorozatok) {
@@ -114,7 +115,6 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
             ++i;
         }
     } else {
-        const bool sav = a.tipus == AbraTipus::Sav;
         QAbstractBarSeries *bar = a.tipus == AbraTipus::Halmozott ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
                                   : sav                           ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
                                                                   : static_cast<QAbstractBarSeries *>(new QBarSeries);
@@ -144,7 +144,6 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
     kategoriak->append(nevek);
     kategoriak->setLabelsFont(font);
     QValueAxis *ertekek = ertekTengely(legnagyobb, forma, font);
-    const bool sav = a.tipus == AbraTipus::Sav;
     chart->addAxis(kategoriak, sav ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(ertekek, sav ? Qt::AlignBottom : Qt::AlignLeft);
     for (QAbstractSeries *s : chart->series()) {
