@@ -7,7 +7,7 @@
 //
 // --only runs the opening, search, post and sort figures and the one part
 // named (export, html, report, preview, search, payments, maintenance, catches,
-// returns), as for profiling one of them; --only paradox runs the Paradox
+// returns, stats), as for profiling one of them; --only paradox runs the Paradox
 // import alone, --only import the member import from CSV alone.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
@@ -28,6 +28,8 @@
 #include "output/rptUgyfel.h"
 #include "members/Importalas.h"
 #include "members/Keres.h"
+#include "stats/Abrak.h"
+#include "stats/Statisztika.h"
 #include "members/TagImport.h"
 #include "foundation/Kodlap.h"
 #include "payments/Befizet.h"
@@ -1608,6 +1610,81 @@ void benchCatches(const QString &root, int reps)
     Db::close(QString::fromLatin1(Connection));
 }
 
+// The statistics window opened on a year with every tab's figures (each table
+// of figures read, the first chart of each tab drawn, its table shown), on a
+// folder of 100 000 members with 300 000 payments and 500 000 catch-log
+// entries; beside the same statements through the raw API, and each table of
+// figures alone.
+void benchStats(const QString &root, int reps)
+{
+    const int members = 100000, entries = 500000, daily = 200000, ev = 2024;
+    const QString folder = root + QStringLiteral("/stats");
+    QElapsedTimer t;
+    t.start();
+    DataFolder::create(folder, QString::fromLatin1(Connection));
+    sqlite3 *db = Db::handle(QString::fromLatin1(Connection));
+    fillMembers(db, members, 20250101u);
+    fillPayments(db, members, 20250102u);
+    fillCatches(db, members, entries, daily, 20250103u);
+    Db::close(QString::fromLatin1(Connection));
+    progress("%d members, %d payments, %d catch-log entries, %d daily catches generated in %.0f ms\n", members,
+             members * 3, entries, daily, msSince(t));
+    Db::open(folder);
+    RawConnection raw(Db::databaseFile(folder));
+    unsigned long long sink = 0;
+    const AbraBeallitas beallitas = AbraBeallitasBeolvas();
+    const QVariantMap params = AbraParameterek(ev);
+    const auto rawFigure = [&](const Abra &a) {
+        const QByteArray sql = AbraSql(a, beallitas).toUtf8();
+        Stmt s(raw.get(), sql.constData());
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            const int i = sqlite3_bind_parameter_index(s.get(), (":" + it.key()).toUtf8().constData());
+            if (i > 0 && it.value().typeId() == QMetaType::Int)
+                s.bind(i, it.value().toInt());
+            else if (i > 0)
+                s.bind(i, it.value().toString().toStdString());
+        }
+        return stepAll(s, sink);
+    };
+
+    std::vector<double> window, base;
+    for (int i = 0; i < reps; ++i) {
+        t.restart();
+        {
+            Tfrm_Statisztika w(ev);
+            sink += unsigned(w.tablazat(0)->model()->rowCount());
+        }
+        window.push_back(msSince(t));
+        t.restart();
+        for (const Abra &a : Abrak())
+            rawFigure(a);
+        base.push_back(msSince(t));
+    }
+    report(QStringLiteral("statistics window, a year, every tab's figures"), members, median(window), median(base),
+           QStringLiteral("%1 tables of figures").arg(Abrak().size()));
+    for (const Abra &a : Abrak()) {
+        std::vector<double> vorn, rawMs;
+        int rows = 0, rawCount = 0;
+        for (int i = 0; i < reps; ++i) {
+            t.restart();
+            {
+                DataSet ds;
+                AbraMegnyit(ds, a, ev, beallitas);
+                sink += readRows(ds);
+                rows = ds.recordCount();
+            }
+            vorn.push_back(msSince(t));
+            t.restart();
+            rawCount = rawFigure(a);
+            rawMs.push_back(msSince(t));
+        }
+        report(QStringLiteral("statistics: ") + a.cim, members, median(vorn), median(rawMs),
+               rows == rawCount ? QStringLiteral("%1 rows").arg(rows) : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawCount));
+    }
+    g_sink = g_sink + sink;
+    Db::close();
+}
+
 // The returns window of 100 000 members who each have a row of last year,
 // half of them handed in: opened on that year (its rows read, the counts
 // made, its first screen), beside the same statement through the raw API; and
@@ -2107,7 +2184,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|paradox|import]\n");
+                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|stats|paradox|import]\n");
                 return 2;
             }
         }
@@ -2137,6 +2214,8 @@ int main(int argc, char *argv[])
             benchCatches(root.path(), reps);
         if (wanted("returns"))
             benchReturns(root.path(), reps);
+        if (wanted("stats"))
+            benchStats(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",

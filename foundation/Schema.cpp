@@ -210,7 +210,12 @@ std::vector<Table> makeTables()
                   {"tagdij_hatarido", T::Text, 30, QStringLiteral("március 31.")},
                   // years the change history is kept, and after which a former member's data may go
                   {"valtozasev", T::Integer, 0, 10},
-                  {"megorzesev", T::Integer, 0, 8}},
+                  {"megorzesev", T::Integer, 0, 8},
+                  // the age categories by the age reached in a year: a child up to
+                  // this age, a junior up to this one, the exempt elderly from this one
+                  {"kor_gyermek", T::Integer, 0, 14},
+                  {"kor_ifjusagi", T::Integer, 0, 18},
+                  {"kor_idos", T::Integer, 0, 70}},
                  {"beallit"},
                  {},
                  {},

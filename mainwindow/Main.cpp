@@ -332,6 +332,17 @@ QWidget *Tfrm_Main::buildDetail()
     line(caption(QStringLiteral("ter.eng.sz")), {value("Tereng")});
     line(caption(QStringLiteral("belép.dat")), {value("Dat_belep")});
     line(caption(QStringLiteral("született")), {value("Szulhely"), value("Dat_szul")});
+    // The state category of this year by the age reached in it.
+    auto *kategoria = new QLabel(panel);
+    kategoria->setObjectName("lbl_kategoria");
+    const auto kategoriaFrissit = guarded(this, [this, kategoria] {
+        kategoria->setText(m_ugyfel->isEmpty() ? QString()
+                                               : Kategoria(m_ugyfel->value("Dat_szul").toDate(),
+                                                           QDate::currentDate().year(), m_korHatarok));
+    });
+    connect(m_ugyfel, &DataSet::currentChanged, kategoria, kategoriaFrissit);
+    connect(m_ugyfel, &DataSet::valuesChanged, kategoria, kategoriaFrissit);
+    line(caption(QStringLiteral("kategória")), {kategoria});
     line(caption(QStringLiteral("cím")), {value("Cim_irsz"), value("Cim_varos")});
     grid->addWidget(value("Cim_cim"), row++, 1, 1, 2);
     line(caption(QStringLiteral("szig.szám")), {value("Szigszam")});
@@ -485,6 +496,7 @@ bool Tfrm_Main::megnyit()
     // file's own locks, so the lock information lives in the data folder itself.
     Db::open(Beall().Adatmappa);
     const QString tulajdonos = beallitOlvas();
+    m_korHatarok = KorHatarokBeolvas();
     // The free-field captions of the detail panel: m1, m2, m3, m4 and m6.
     const int szabad[] = {0, 1, 2, 3, 5};
     for (int i = 0; i < 5; ++i)

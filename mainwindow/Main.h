@@ -2,6 +2,7 @@
 // The main window: the program's home, owner of the member table for the whole
 // run. Creating it runs the start-up sequence; closing it writes the settings
 // and closes the connection, which ends the program.
+#include "stats/Kategoria.h"
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRect>
@@ -96,6 +97,7 @@ private:
     QLineEdit *m_kereso = nullptr;
     PhotoBox *m_foto = nullptr;
     QLabel *m_tagdij = nullptr;
+    KorHatarok m_korHatarok;  // the age bounds of the categories, read at the start
     QList<QLabel *> m_panels;
     QList<QLabel *> m_szabadCimkek;  // captions of the free fields 1, 2, 3, 4 and 6
     QMenu *m_gridMenu = nullptr;

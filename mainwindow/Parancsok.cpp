@@ -38,6 +38,7 @@
 #include "payments/Idoszak.h"
 #include "payments/TorzsFiztip.h"
 #include "payments/Tagdijhatralek.h"
+#include "stats/Statisztika.h"
 #include "payments/rptFizLista.h"
 #include "payments/rptUgyfel_reszlFiz.h"
 #include "platform/db/DataSet.h"
@@ -112,6 +113,8 @@ const std::vector<Parancs> &parancsok()
         {"aFognaploOssz", "Nyomtatások", "Fogások összesen halfajonként", nullptr, K(), S::SP_FileIcon},
         {"aFognaploTag", "Nyomtatások", "Fogások tagonként", nullptr, K(), S::SP_FileIcon},
         {"aFognaploViz", "Nyomtatások", "Fogások vizenként", nullptr, K(), S::SP_FileIcon},
+        {"aStatisztika", "Nyomtatások", "Statisztika", nullptr, K(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+         S::SP_FileDialogDetailedView},
         {"aFelhaszn", "Rendszer", "Felhasználók", nullptr, K(), S::SP_DirHomeIcon},
         {"aSQL", "Rendszer", "Szabad lekérdezés", nullptr, K(), S::SP_ComputerIcon},
         {"aArchival", "Rendszer", "Adatbázis archiválása", nullptr, K(), S::SP_DriveHDIcon},
@@ -272,6 +275,7 @@ void Tfrm_Main::buildActions()
     wire("aFognaploOssz", [idoszakra] { idoszakra(FogNaploOsszNyomtat); });
     wire("aFognaploTag", [idoszakra] { idoszakra(FogNaploOssz2Nyomtat); });
     wire("aFognaploViz", [idoszakra] { idoszakra(FogNaploVizNyomtat); });
+    wire("aStatisztika", [this] { StatisztikaMutat(this); });
     wire("aFizTip", [this] {
         int ido = 0, osszeg = 0;
         bool eves = false;
@@ -360,7 +364,7 @@ void Tfrm_Main::buildMenus()
     top(QStringLiteral("Tagdíjak"), {"aTagsagidij", "aTagdijhatralek", "-", "aNyomEgyFiz", "aNyomBefizet1", "aNyomEgyJogcim",
                                       "aNyomJogcim2"});
     top(QStringLiteral("Nyomtatások"), {"aNyomtat", "aNyomAdatFiz", "-", "aTeljes", "aLista2", "-", "aFognaploOssz",
-                                         "aFognaploTag", "aFognaploViz"});
+                                         "aFognaploTag", "aFognaploViz", "-", "aStatisztika"});
     top(QStringLiteral("Rendszer"), {"aFelhaszn", "aSQL", "-", "aArchival", "-", "aBeallit"});
     top(QStringLiteral("Súgó"), {"aSugo", "aDoksi", "-", "aFontos", "-", "aLevel", "aHonlap", "aUjdonsag", "-",
                                   "aNevjegy"});

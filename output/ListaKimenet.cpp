@@ -26,7 +26,8 @@ struct Lezaro {
 
 } // namespace
 
-void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, QWidget *owner)
+void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, QWidget *owner,
+                  const std::function<void()> &csv)
 {
     DataSet tulajdonos;
     Lezaro lezaro{def, query, tulajdonos};
@@ -50,7 +51,10 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
         printReport(def);
         break;
     case 2:
-        HataroltExport(query, def.title + QStringLiteral(".csv"), owner);
+        if (csv)
+            csv();
+        else
+            HataroltExport(query, def.title + QStringLiteral(".csv"), owner);
         break;
     default:
         break;

@@ -22,7 +22,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n libgl1-mesa-dev libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3 libicu-dev
   libzip-dev zlib1g-dev libxlsxwriter-dev libfreexl-dev pxlib-dev libsodium-dev libpq-dev postgresql
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   poppler-utils imagemagick python3-xlrd unzip xdg-utils

@@ -92,6 +92,8 @@ struct ReportItem {
     QColor colour = Qt::black; // Rule, Rectangle
     double lineWidth = 1;      // Rule, Rectangle: in pixels (1/96 inch)
     QImage picture;            // Picture
+    // Picture: the picture of the row being printed (a chart of a group ...), when set.
+    std::function<QImage(const ReportContext &)> computePicture;
 
     static ReportItem label(const QRectF &mm, const QString &text, const ReportFont &font = {},
                             Qt::Alignment alignment = Qt::AlignLeft);

@@ -656,7 +656,7 @@ private:
                 addLine(r.left(), r.bottom() - dy, r.right(), r.bottom() - dy, it.lineWidth, it.colour,
                         b.kind);
             } else if (it.kind == K::Picture) {
-                page.pictures.push_back({it.rect.translated(x, y), it.picture});
+                page.pictures.push_back({it.rect.translated(x, y), it.computePicture ? it.computePicture(m_ctx) : it.picture});
             }
         }
         if (b.topRule > 0) {

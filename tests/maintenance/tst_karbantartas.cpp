@@ -206,6 +206,7 @@ private slots:
     void oldEmptyBirthDatesAreEmptiedAndNamed();
     void emptyDatabaseFileGetsWhatANewFolderHas();
     void returnsRegisterMadeForAnOlderFolder();
+    void ageBoundsComeWithTheUpgrade();
     void feeTypesAndRemindersComeWithTheUpgrade();
     void upgradeHashesEveryPlainPassword_data();
     void upgradeHashesEveryPlainPassword();
@@ -655,6 +656,16 @@ void TestKarbantartas::returnsRegisterMadeForAnOlderFolder()
     Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev, leadva) VALUES (1, 2026, '2027-02-01')");
     QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("INSERT INTO fognaplo_leadas (ugyfel, ev) VALUES (1, 2026)"));
     QVERIFY_THROWS_EXCEPTION(DbError, Db::exec("UPDATE fognaplo_leadas SET sorszam = ?", {QString(31, u'x')}));
+}
+
+// A folder from before the age categories gets their bounds at the rules' defaults.
+void TestKarbantartas::ageBoundsComeWithTheUpgrade()
+{
+    for (const char *f : {"kor_gyermek", "kor_ifjusagi", "kor_idos"})
+        Db::exec(QStringLiteral("ALTER TABLE beallit DROP COLUMN %1").arg(QLatin1String(f)));
+    run(Verziovaltas);
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    QCOMPARE(column("SELECT kor_gyermek || '|' || kor_ifjusagi || '|' || kor_idos FROM beallit"), QStringList{"14|18|70"});
 }
 
 // A folder from before the fee status: its types named as the membership fee

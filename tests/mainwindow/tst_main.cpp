@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -102,6 +103,8 @@ private slots:
     void catchSummariesAskForAPeriod();
     void panelShowsLastYearsLog_data();
     void panelShowsLastYearsLog();
+    void categoryLineOfTheDetailPanel();
+    void statisticsFromThePrintsMenu();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -650,6 +653,9 @@ void TestMain::commands_data()
     QTest::newRow("aValtozasok") << "aValtozasok"
                                  << "Változások"
                                  << "A tag adatainak változásai" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+    QTest::newRow("aStatisztika") << "aStatisztika"
+                                  << "Statisztika"
+                                  << "Statisztika" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
 }
 
 void TestMain::commands()
@@ -996,6 +1002,43 @@ void TestMain::panelShowsLastYearsLog()
     QVERIFY(m_main->UgyfelPozicional(1));
     QVERIFY(m_main->UgyfelPozicional(2));
     QCOMPARE(m_main->findChild<QLabel *>("lbl_fognaplo_allapot")->text(), latszik);
+}
+
+// The state category of this year by the age reached in it, under the birth date.
+void TestMain::categoryLineOfTheDetailPanel()
+{
+    const int ev = QDate::currentDate().year();
+    Db::exec("UPDATE ugyfel SET Dat_szul = ? WHERE Ugyfel = 1", {QDate(ev - 70, 12, 31)});
+    Db::exec("UPDATE ugyfel SET Dat_szul = ? WHERE Ugyfel = 2", {QDate(ev - 14, 12, 31)});
+    Db::exec("UPDATE ugyfel SET Dat_szul = NULL WHERE Ugyfel = 4");
+    m_main->ugyfel()->refresh();
+    auto *sor = m_main->findChild<QLabel *>("lbl_kategoria");
+    QVERIFY(sor);
+    const QList<std::pair<int, QString>> esetek{
+        {1, QStringLiteral("70 év feletti")}, {2, QStringLiteral("gyermek")}, {4, QStringLiteral("ismeretlen")}};
+    for (const auto &[tag, kategoria] : esetek) {
+        QVERIFY(m_main->UgyfelPozicional(tag));
+        QCOMPARE(sor->text(), kategoria);
+    }
+}
+
+// "Statisztika" ends the "Nyomtatások" menu; Ctrl+Shift+S opens it on this year.
+void TestMain::statisticsFromThePrintsMenu()
+{
+    QStringList items;
+    for (QAction *a : m_main->menuBar()->actions()[4]->menu()->actions())
+        items << (a->isSeparator() ? QString("-") : a->objectName());
+    QCOMPARE(items.mid(items.size() - 2), QStringList({"-", "aStatisztika"}));
+    QString opened;
+    int ev = 0;
+    QVERIFY(driveModal([this] { QTest::keyClick(m_main.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
+                       [&](QDialog *d) {
+                           opened = d->windowTitle();
+                           ev = d->findChild<QSpinBox *>("seEv")->value();
+                           d->reject();
+                       }));
+    QCOMPARE(opened, QStringLiteral("Statisztika"));
+    QCOMPARE(ev, QDate::currentDate().year());
 }
 
 QTEST_MAIN(TestMain)
