@@ -32,8 +32,10 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
     Lezaro lezaro{def, query, tulajdonos};
     if (!filter.isEmpty())
         query.setFilter(filter);
+    // Its rows are read as the report or the export goes through them, so a
+    // preview shows the first page before the last row is read.
     if (!query.isOpen())
-        query.open();
+        query.openUnread();
     TulajdonosBeallit(tulajdonos);
     tulajdonos.open();
     tulajdonos.first();
@@ -50,6 +52,7 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
         printReport(def);
         break;
     case 2:
+        query.fetchAll();
         HataroltExport(query, def.title + QStringLiteral(".csv"), owner);
         break;
     default:
