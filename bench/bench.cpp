@@ -471,6 +471,8 @@ const Goal Goals[] = {
     {"search keystroke on a fresh list", 0, 0.05, 100000},
     {"resident memory", 0, 100, 100000},
     {"preview: member list, first page painted", 0, 500, 100000},
+    {"preview: member list, first page, painted / alone", 1.5, 0, 100000},
+    {"preview: member list, resident memory", 0, 150, 100000},
     {"PDF file: member list", 1.5, 0, 100000},
 };
 
@@ -1173,6 +1175,46 @@ void benchSize(const QString &root, int members, int reps)
         t.restart();
         saveDocumentPdf(doc, out.filePath(QStringLiteral("lista.pdf")));
         const double pdf = msSince(t);
+        // The first page alone: the same command on a copy of the folder that
+        // holds only the members of the first page, laid out without a window
+        // and shown in the preview.
+        std::set<int> firstRows;
+        for (const ReportText &text : doc.pages[0].texts())
+            if (text.band == ReportBand::Kind::Detail)
+                firstRows.insert(text.row);
+        const QString onePage = root + QStringLiteral("/firstpage%1").arg(members);
+        QDir().mkpath(onePage);
+        Db::backup(Db::databaseFile(onePage));
+        Db::close();
+        Db::open(onePage);
+        Db::exec(
+            QStringLiteral("DELETE FROM ugyfel WHERE Ugyfel NOT IN (SELECT Ugyfel FROM ugyfel WHERE aktiv='I'"
+                           " ORDER BY ugyfel_nev LIMIT ?)"),
+            {int(firstRows.size())});
+        int onePages = 0;
+        ReportOutputHook::set([&](const ReportDocument &d, ReportOutputMode) { onePages = d.pageCount(); });
+        std::vector<double> alone, oneShown;
+        for (int i = 0; i < reps; ++i) {
+            KimenetHook::expect(0);
+            t.restart();
+            UgyfelListaNyomtat(QString());
+            alone.push_back(msSince(t));
+        }
+        ReportOutputHook::clear();
+        for (int i = 0; i < reps; ++i)
+            oneShown.push_back(timePreview([] {
+                                   KimenetHook::expect(0);
+                                   UgyfelListaNyomtat(QString());
+                               }).ms);
+        KimenetHook::clear();
+        Db::close();
+        Db::open(folder);
+        report(QStringLiteral("preview: member list, first page alone, laid out"), members, median(alone), 0,
+               QStringLiteral("%1 members on %2 page, without a window").arg(firstRows.size()).arg(onePages));
+        report(QStringLiteral("preview: member list, first page alone, painted"), members, median(oneShown),
+               0, QStringLiteral("the same page in the preview window"));
+        report(QStringLiteral("preview: member list, first page, painted / alone"), members, shown.ms,
+               median(oneShown), QStringLiteral("baseline: the first page alone, painted in the preview"));
         report(QStringLiteral("preview: member list, first page painted"), members, shown.ms, layout,
                QStringLiteral("%1 pages; baseline: layout alone; ").arg(doc.pageCount()) + previewNote(shown));
         report(QStringLiteral("PDF file: member list by name"), members, pdf, layout + paintOnce,

@@ -33,8 +33,10 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
     Lezaro lezaro{def, query, tulajdonos};
     if (!filter.isEmpty())
         query.setFilter(filter);
+    // Its rows are read as the report or the export goes through them, so a
+    // preview shows the first page before the last row is read.
     if (!query.isOpen())
-        query.open();
+        query.openUnread();
     TulajdonosBeallit(tulajdonos);
     tulajdonos.open();
     tulajdonos.first();
@@ -51,10 +53,12 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
         printReport(def);
         break;
     case 2:
-        if (csv)
+        if (csv) {
             csv();
-        else
+        } else {
+            query.fetchAll();
             HataroltExport(query, def.title + QStringLiteral(".csv"), owner);
+        }
         break;
     default:
         break;

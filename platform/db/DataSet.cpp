@@ -9,6 +9,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -282,13 +283,23 @@ void DataSet::addCalculatedField(const QString &name, Type type, std::function<Q
 
 void DataSet::open()
 {
+    start(true);
+}
+
+void DataSet::openUnread()
+{
+    start(false);
+}
+
+void DataSet::start(bool readAll)
+{
     if (isOpen())
         close();
     if (!m_table && m_sql.isEmpty())
         throw DbError(QStringLiteral("Nincs megadva tábla vagy lekérdezés."));
     m_state = State::Browse;
     try {
-        load(0);
+        load(0, readAll);
     } catch (...) {
         m_state = State::Inactive;
         throw;
@@ -301,6 +312,7 @@ void DataSet::close()
     if (m_state == State::Inactive)
         return;
     m_fetch.reset();
+    m_pending.reset();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -468,8 +480,24 @@ private:
 
 } // namespace
 
+bool DataSet::fetchMore(int count)
+{
+    if (!m_pending)
+        return false;
+    const bool wasEmpty = m_rows.empty();
+    readPending(m_rows, count);
+    if (wasEmpty && !m_rows.empty()) {
+        m_current = 0;
+        m_bof = m_eof = false;
+        emit currentChanged();
+    }
+    return bool(m_pending);
+}
+
 void DataSet::fetchAll()
 {
+    if (m_pending)
+        fetchMore(std::numeric_limits<int>::max());
     if (!m_table || m_valueCount == 0 || !isOpen())
         return;
     const auto st = orderedValues({});
@@ -639,10 +667,11 @@ bool DataSet::placeWritten(qint64 rowid)
     return true;
 }
 
-void DataSet::load(qint64 keepRowid)
+void DataSet::load(qint64 keepRowid, bool readAll)
 {
     const int oldIndex = m_current;
     m_fetch.reset();
+    m_pending.reset();
     std::vector<Row> rows;
     if (m_table) {
         const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
@@ -663,7 +692,7 @@ void DataSet::load(qint64 keepRowid)
         }
         m_keys = std::move(keys);
     } else {
-        loadQuery(rows);
+        loadQuery(rows, readAll);
     }
     m_rows = std::move(rows);
     int index = -1;
@@ -698,7 +727,7 @@ void DataSet::dropQueryColumns()
     m_valueCount = 0;
 }
 
-void DataSet::loadQuery(std::vector<Row> &rows)
+void DataSet::loadQuery(std::vector<Row> &rows, bool readAll)
 {
     // A query learns its columns from the statement; a column taken straight from
     // a table of the layout keeps that field's type (dates come back as dates).
@@ -756,17 +785,26 @@ void DataSet::loadQuery(std::vector<Row> &rows)
         sql = "SELECT * FROM (" + sql + ") q WHERE " + f.sql;
         binds = f.binds;
     }
-    Db::Statement st(sql, m_connection);
-    st.bind(m_params);
+    m_pending = std::make_unique<Db::Statement>(sql, m_connection);
+    m_pending->bind(m_params);
     // Filter values follow the query's own named parameters.
-    const int first = sqlite3_bind_parameter_count(st.raw()) - int(binds.size());
+    const int first = sqlite3_bind_parameter_count(m_pending->raw()) - int(binds.size());
     for (int i = 0; i < binds.size(); ++i)
-        st.bindAt(first + i + 1, binds[i]);
-    sqlite3_stmt *raw = st.raw();
-    qint64 n = 0;
-    while (st.step()) {
+        m_pending->bindAt(first + i + 1, binds[i]);
+    if (readAll)
+        readPending(rows, std::numeric_limits<int>::max());
+}
+
+void DataSet::readPending(std::vector<Row> &rows, int count)
+{
+    sqlite3_stmt *raw = m_pending->raw();
+    for (int i = 0; i < count; ++i) {
+        if (!m_pending->step()) {
+            m_pending.reset(); // every row is read; the statement ends its read of the storage
+            return;
+        }
         Row r;
-        r.rowid = ++n;
+        r.rowid = qint64(rows.size()) + 1;
         r.values.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
             r.values.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));

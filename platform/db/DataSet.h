@@ -99,6 +99,11 @@ public:
                             std::function<QVariant(const Record &)> calc);
 
     void open(); // throws DbError
+    // A query opened so reads no rows yet: fetchMore() reads them as they are
+    // wanted (a report lays out its first page while the rest are unread),
+    // fetchAll() the rest. Its statement holds a read of the storage until
+    // every row is read or the set is closed. A table opens as with open().
+    void openUnread();
     void close();
     void refresh(); // reloads, keeping the current row when it still exists
     // A query: reads the current row again, the query's row with the same
@@ -137,8 +142,12 @@ public:
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant valueAt(int row, const QString &field) const;
     // Reads the values of every row not read yet in one ordered pass, for
-    // work that goes back and forth over the whole set (reports).
+    // work that goes back and forth over the whole set (exports), and the
+    // rows a query opened with openUnread() has still to read.
     void fetchAll();
+    // Reads up to count more rows of a query opened with openUnread(), after
+    // those read; false once every row is read.
+    bool fetchMore(int count);
     // Visits every row in order, its values read straight from the storage in
     // one pass and kept nowhere (exports): the rows of the list as loaded, as
     // they are stored now; a row deleted meanwhile is passed over. Only the
@@ -197,7 +206,8 @@ private:
     // After the list changed in place: the current row at current (within the
     // list) and the views told.
     void rowsChanged(int current);
-    void load(qint64 keepRowid);
+    void start(bool readAll);
+    void load(qint64 keepRowid, bool readAll = true);
     bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
     bool postEdited();
     // The change history of a post or delete of the row rowid, in its transaction:
@@ -209,7 +219,8 @@ private:
     void setLookup(int column, const QVariant &key);
     void notifyWritten();
     void dropValues();
-    void loadQuery(std::vector<Row> &rows);
+    void loadQuery(std::vector<Row> &rows, bool readAll);
+    void readPending(std::vector<Row> &rows, int count);
     void dropQueryColumns();
     void setCurrent(int row, bool force = false);
     QVariant derivedValue(int column, const Record &record) const;
@@ -247,6 +258,7 @@ private:
     int m_keyField = -1;
     std::string m_keys;
     mutable std::unique_ptr<Db::Statement> m_fetch;
+    std::unique_ptr<Db::Statement> m_pending; // a query's rows still to be read
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -191,7 +191,11 @@ public:
         if (ds && !ds->isOpen())
             throw VornError(QStringLiteral("A jelentés adatai nincsenek megnyitva."));
         checkFields();
-        if (ds)
+        // A query still reading its rows gives them as the layout goes on (the
+        // first for the first page header); the values of a table's rows are
+        // read in one pass.
+        m_more = ds && readTo(1);
+        if (ds && !m_more)
             ds->fetchAll();
         m_rows = ds ? ds->recordCount() : 1;
         startPage(m_rows > 0 ? 0 : -1);
@@ -207,7 +211,12 @@ public:
             return false;
         DataSet *ds = m_def.data;
         const size_t levels = m_groupHeaders.size();
-        for (const int end = m_rows - m_next > count ? m_next + count : m_rows; m_next < end; ++m_next) {
+        const int want = int(std::min<qint64>(qint64(m_next) + count, std::numeric_limits<int>::max()));
+        if (m_more) {
+            m_more = readTo(want);
+            m_rows = ds->recordCount();
+        }
+        for (const int end = std::min(want, m_rows); m_next < end; ++m_next) {
             const int r = m_next;
             m_ctx.row = ds ? r : -1;
             size_t changed = levels;
@@ -233,7 +242,7 @@ public:
             if (m_detail && (!m_detail->printIf || m_detail->printIf(m_ctx)))
                 place(*m_detail, r);
         }
-        if (m_next < m_rows)
+        if (m_next < m_rows || m_more)
             return true;
         if (m_rows > 0) {
             m_ctx.row = ds ? m_rows - 1 : -1;
@@ -247,6 +256,7 @@ public:
             m_sumFrom = -1;
         }
         finishPage();
+        m_doc.pages.back().squeeze();
         m_done = true;
         return false;
     }
@@ -256,6 +266,13 @@ public:
     ReportDocument take() { return std::move(m_doc); }
 
 private:
+    // Has the data set read its rows up to upTo; false once it has read all.
+    bool readTo(int upTo)
+    {
+        DataSet *ds = m_def.data;
+        return ds->fetchMore(std::max(0, upTo - ds->recordCount()));
+    }
+
     void checkFields() const
     {
         for (const ReportBand &b : m_def.bands)
@@ -303,11 +320,19 @@ private:
 
     void startPage(int row)
     {
-        // A page takes about as many items as the one before.
-        const size_t texts = m_doc.pages.empty() ? 0 : m_doc.pages.back().texts.size();
-        const size_t lines = m_doc.pages.empty() ? 0 : m_doc.pages.back().lines.size();
-        m_doc.pages.emplace_back();
-        m_doc.pages.back().texts.reserve(texts);
+        // A page takes about as many items as the one before, which is final.
+        int texts = 0;
+        qsizetype bytes = 0;
+        size_t lines = 0;
+        if (!m_doc.pages.empty()) {
+            ReportPage &before = m_doc.pages.back();
+            before.squeeze();
+            texts = before.textCount();
+            bytes = before.textBytes();
+            lines = before.lines.size();
+        }
+        m_doc.pages.emplace_back(m_doc.styles);
+        m_doc.pages.back().reserve(texts, bytes);
         m_doc.pages.back().lines.reserve(lines);
         m_ctx.page = int(m_doc.pages.size());
         m_y = m_top;
@@ -492,6 +517,8 @@ private:
         double lineHeight = 0;
         double labelWidth = 0; // of a label sized to its text
         int field = -1;        // a field or sum of the report's data set: the field's index
+        mutable ReportTextStyle style;  // of its texts, with the box of the last one
+        mutable qint64 styleIndex = -1; // that style's number, -1 before the first text
     };
     // The visible items of a band, in their order.
     const std::vector<Resolved> &itemsOf(const ReportBand &b)
@@ -512,6 +539,14 @@ private:
                 r.font = makeFont(r.family, it.font.size > 0 ? it.font.size : m_def.fontSize, it.font.bold,
                                   it.font.italic, it.font.underline);
                 r.lineHeight = lineHeightMm(r.font);
+                r.style.family = r.family;
+                r.style.size = r.font.pointSizeF();
+                r.style.bold = it.font.bold;
+                r.style.italic = it.font.italic;
+                r.style.underline = it.font.underline;
+                r.style.colour = it.font.colour;
+                r.style.alignment = it.alignment & Qt::AlignHorizontal_Mask;
+                r.style.wordWrap = it.wordWrap || it.grow;
                 if (it.kind == K::Label && it.autoSize)
                     r.labelWidth = textWidthMm(it.text, r.font);
             }
@@ -527,13 +562,13 @@ private:
         const DataSet *ds = m_def.data;
         if (!ds || from > to || from < 0 || field < 0)
             return 0;
+        // Taken on as the rows are read.
         std::vector<double> &prefix = m_prefix[field];
-        if (prefix.empty()) {
-            prefix.resize(size_t(ds->recordCount()) + 1, 0.0);
-            for (int r = 0; r < ds->recordCount(); ++r) {
-                const QVariant v = ds->valueAt(r, field);
-                prefix[size_t(r) + 1] = prefix[size_t(r)] + (v.isNull() ? 0.0 : v.toDouble());
-            }
+        if (prefix.empty())
+            prefix.push_back(0.0);
+        for (int r = int(prefix.size()) - 1; r < ds->recordCount(); ++r) {
+            const QVariant v = ds->valueAt(r, field);
+            prefix.push_back(prefix.back() + (v.isNull() ? 0.0 : v.toDouble()));
         }
         to = std::min(to, ds->recordCount() - 1);
         return to < from ? 0 : prefix[size_t(to) + 1] - prefix[size_t(from)];
@@ -606,22 +641,20 @@ private:
         m_doc.pages.back().lines.push_back(l);
     }
 
-    void emitText(const Resolved &r, QString text, const QRectF &rect, Kind band, int row)
+    void emitText(const Resolved &r, const QString &text, const QRectF &rect, Kind band, int row)
     {
-        const ReportItem &it = *r.item;
-        ReportText &t = m_doc.pages.back().texts.emplace_back();
-        t.text = std::move(text);
-        t.rect = rect;
-        t.family = r.family;
-        t.size = r.font.pointSizeF();
-        t.bold = it.font.bold;
-        t.italic = it.font.italic;
-        t.underline = it.font.underline;
-        t.colour = it.font.colour;
-        t.alignment = it.alignment & Qt::AlignHorizontal_Mask;
-        t.wordWrap = it.wordWrap || it.grow;
-        t.band = band;
-        t.row = (band == Kind::PageHeader || band == Kind::PageFooter || band == Kind::Summary) ? -1 : row;
+        // Most texts of an item have its last box: its style is taken again.
+        ReportTextStyle &s = r.style;
+        if (r.styleIndex < 0 || s.left != rect.left() || s.width != rect.width() ||
+            s.height != rect.height() || s.band != band) {
+            s.left = rect.left();
+            s.width = rect.width();
+            s.height = rect.height();
+            s.band = band;
+            r.styleIndex = qint64(m_doc.styles->intern(s));
+        }
+        const bool rowless = band == Kind::PageHeader || band == Kind::PageFooter || band == Kind::Summary;
+        m_doc.pages.back().addText(quint32(r.styleIndex), rect.top(), rowless ? -1 : row, text);
     }
 
     // Emits the band's items at (x, y); without whole, its growing texts and
@@ -637,7 +670,7 @@ private:
                 if (!whole && it.grow && !text.isEmpty())
                     continue;
                 const QRectF box = boxOf(r, text, width).translated(x, y);
-                emitText(r, std::move(text), box, b.kind, m_ctx.row);
+                emitText(r, text, box, b.kind, m_ctx.row);
             } else if (it.kind == K::Rule) {
                 const double w = it.alignToBand ? width : it.rect.width();
                 const double left = it.alignToBand ? 0 : it.rect.left();
@@ -681,7 +714,8 @@ private:
     std::vector<int> m_groupStart;
     std::vector<QVariant> m_keys; // the group keys of the row before
     int m_rows = 0;
-    int m_next = 0; // the next row to lay out
+    int m_next = 0;      // the next row to lay out
+    bool m_more = false; // the data set has rows still to read
     bool m_done = false;
     std::map<int, std::vector<double>> m_prefix; // running totals per field index
     int m_sumFrom = -1;                          // the rows a footer's sums cover; -1: running totals
@@ -710,17 +744,110 @@ int ReportText::flags() const
     return textFlags(alignment, wordWrap);
 }
 
+quint32 ReportStyles::intern(const ReportTextStyle &style)
+{
+    // Equal styles give equal keys: the members' exact bits.
+    QByteArray key = style.family.toUtf8();
+    const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    add(style.size);
+    add(style.colour.rgba64());
+    add(int(style.alignment));
+    add(int(style.band));
+    add(style.left);
+    add(style.width);
+    add(style.height);
+    add(quint8(style.bold | style.italic << 1 | style.underline << 2 | style.wordWrap << 3));
+    const auto found = m_index.constFind(key);
+    if (found != m_index.constEnd())
+        return *found;
+    m_styles.push_back(style);
+    return m_index.insert(key, quint32(m_styles.size() - 1)).value();
+}
+
+ReportPage::ReportPage(std::shared_ptr<ReportStyles> styles)
+    : m_styles(styles ? std::move(styles) : std::make_shared<ReportStyles>())
+{
+}
+
+ReportText ReportPage::text(int index) const
+{
+    const Item &i = m_items[size_t(index)];
+    const ReportTextStyle &s = m_styles->at(i.style);
+    ReportText t;
+    t.rect = QRectF(s.left, i.top, s.width, s.height);
+    t.text = QString::fromUtf8(m_bytes.constData() + i.at, i.length);
+    t.family = s.family;
+    t.size = s.size;
+    t.colour = s.colour;
+    t.alignment = s.alignment;
+    t.band = s.band;
+    t.row = i.row;
+    t.bold = s.bold;
+    t.italic = s.italic;
+    t.underline = s.underline;
+    t.wordWrap = s.wordWrap;
+    return t;
+}
+
+void ReportPage::addText(const ReportText &t)
+{
+    ReportTextStyle s;
+    s.family = t.family;
+    s.size = t.size;
+    s.colour = t.colour;
+    s.alignment = t.alignment;
+    s.band = t.band;
+    s.bold = t.bold;
+    s.italic = t.italic;
+    s.underline = t.underline;
+    s.wordWrap = t.wordWrap;
+    s.left = t.rect.left();
+    s.width = t.rect.width();
+    s.height = t.rect.height();
+    addText(m_styles->intern(s), t.rect.top(), t.row, t.text);
+}
+
+void ReportPage::addText(quint32 style, double top, int row, const QString &text)
+{
+    const qsizetype from = m_bytes.size();
+    m_bytes += text.toUtf8();
+    m_items.push_back({top, style, row, quint32(from), quint32(m_bytes.size() - from)});
+    m_decoded.clear();
+}
+
+void ReportPage::reserve(int texts, qsizetype bytes)
+{
+    m_items.reserve(size_t(texts));
+    m_bytes.reserve(bytes);
+}
+
+void ReportPage::squeeze()
+{
+    m_items.shrink_to_fit();
+    m_bytes.squeeze();
+}
+
+const std::vector<ReportText> &ReportPage::texts() const
+{
+    if (m_decoded.size() != m_items.size()) {
+        m_decoded.clear();
+        for (int i = 0; i < textCount(); ++i)
+            m_decoded.push_back(text(i));
+    }
+    return m_decoded;
+}
+
 QStringList ReportPage::textList() const
 {
     QStringList l;
-    for (const ReportText &t : texts)
+    for (const ReportText &t : texts())
         l << t.text;
     return l;
 }
 
 const ReportText *ReportPage::find(const QString &text) const
 {
-    for (const ReportText &t : texts)
+    for (const ReportText &t : texts())
         if (t.text == text)
             return &t;
     return nullptr;
@@ -729,7 +856,7 @@ const ReportText *ReportPage::find(const QString &text) const
 std::vector<const ReportText *> ReportPage::textsOf(ReportBand::Kind band) const
 {
     std::vector<const ReportText *> l;
-    for (const ReportText &t : texts)
+    for (const ReportText &t : texts())
         if (t.band == band)
             l.push_back(&t);
     return l;

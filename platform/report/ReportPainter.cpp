@@ -22,7 +22,8 @@ void ReportPainter::paintPage(QPainter &painter, const ReportPage &page, double 
         painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
     }
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const ReportText &t : page.texts) {
+    for (int i = 0; i < page.textCount(); ++i) {
+        const ReportText t = page.text(i);
         if (t.text.isEmpty())
             continue;
         const QRectF r = px(t.rect);

@@ -199,6 +199,7 @@ void ReportPageView::paintEvent(QPaintEvent *)
         painter.fillRect(r.translated(3, 3), palette().shadow());
         painter.drawImage(r.topLeft(), pageImage(page));
     }
+    emit painted();
 }
 
 // ---------------------------------------------------------------- the window
@@ -306,8 +307,15 @@ ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner, std::fun
         fitPage->setChecked(m_view->fit() == ReportPageView::Fit::Page);
     });
     connect(&m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutSome);
-    if (m_layOutMore)
-        m_layoutTimer.start(0);
+    // The rest is laid out once the first page is on the screen, so that no
+    // slice of it comes before.
+    connect(
+        m_view, &ReportPageView::painted, this,
+        [this] {
+            if (m_layOutMore && isVisible())
+                m_layoutTimer.start(0);
+        },
+        Qt::SingleShotConnection);
     pagesChanged();
 
     auto *layout = new QVBoxLayout(this);

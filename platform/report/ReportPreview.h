@@ -48,6 +48,7 @@ public:
 signals:
     void currentPageChanged(int page);
     void zoomChanged();
+    void painted(); // the pages in view are on the screen
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -500,7 +500,7 @@ private slots:
             QVERIFY2(t.count(v) == 2, qPrintable(v));
         // The second copy stands on the lower half of the sheet.
         const ReportText *also = nullptr;
-        for (const ReportText &x : doc.pages[0].texts)
+        for (const ReportText &x : doc.pages[0].texts())
             if (x.text == QStringLiteral("példány az egyesületnek"))
                 also = &x;
         QVERIFY(also && also->rect.top() > 148.5);

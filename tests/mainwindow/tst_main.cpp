@@ -551,7 +551,7 @@ void TestMain::memberListsFollowTheTypeFilter()
         m_main->parancs(command)->trigger();
         QStringList names;
         for (const ReportPage &p : out.only().pages)
-            for (const ReportText &t : p.texts)
+            for (const ReportText &t : p.texts())
                 if (t.band == ReportBand::Kind::Detail && t.size == 10 && !t.text.startsWith("HU") &&
                     !t.text.isEmpty() && !t.text.at(0).isDigit())
                     names << t.text;

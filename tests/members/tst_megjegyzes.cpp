@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(int(out.modes.at(0)), mode);
         QString texts;
         for (const ReportPage &p : out.only().pages)
-            for (const ReportText &t : p.texts)
+            for (const ReportText &t : p.texts())
                 texts += t.text + "\n";
         QVERIFY(texts.contains("tavalyi") && texts.contains("idei"));
         QVERIFY(!texts.contains("másé"));

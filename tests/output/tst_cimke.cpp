@@ -273,7 +273,7 @@ void TestCimke::filterAndPages()
         const ReportDocument &doc = out.docs.at(0);
         QCOMPARE(doc.pageCount(), 1);
         QStringList names;
-        for (const ReportText &t : doc.pages[0].texts)
+        for (const ReportText &t : doc.pages[0].texts())
             if (t.text.startsWith("Tag "))
                 names << t.text;
         QCOMPARE(names, (QStringList{"Tag 23", "Tag 24", "Tag 25"}));
@@ -292,7 +292,7 @@ void TestCimke::shortLabelsKeepTheirTextInside()
     CimkeNyomtat({}, 3, 10.0, 8.0, 38.1);
     const ReportPage &p = out.docs.at(0).pages.at(0);
     int labels = 0;
-    for (const ReportText &t : p.texts) {
+    for (const ReportText &t : p.texts()) {
         const int row = int((t.rect.top() - 10) / 38.1);
         const double top = 10 + row * 38.1;
         QVERIFY2(t.rect.top() >= top - 1e-3 && t.rect.bottom() <= top + 38.1 + 1e-3, qPrintable(t.text));
@@ -343,7 +343,7 @@ void TestCimke::sheetStartsAtTheFirstFreeLabel()
         QVERIFY(qAbs(t->rect.top() - (10 + (cell / 3) * 55.0 + 2.646)) < 0.01);
     }
     // Nothing printed before the first free label.
-    for (const ReportText &t : doc.pages[0].texts) {
+    for (const ReportText &t : doc.pages[0].texts()) {
         const int cell = int((t.rect.top() - 10) / 55.0) * 3 + int((t.rect.left() - 8) / colWidth);
         QVERIFY2(cell >= kihagy, qPrintable(t.text));
     }
@@ -386,7 +386,7 @@ void TestCimke::onlyTheMembersGiven()
     CapturedReports out;
     CimkeNyomtat({}, 3, 10.0, 8.0, 55.0, nullptr, 0, {4, 2});
     QStringList names;
-    for (const ReportText &t : out.docs.at(0).pages[0].texts)
+    for (const ReportText &t : out.docs.at(0).pages[0].texts())
         if (t.text.startsWith("Tag "))
             names << t.text;
     QCOMPARE(names, (QStringList{"Tag 2", "Tag 4"}));

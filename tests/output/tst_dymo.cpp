@@ -255,15 +255,15 @@ private slots:
         const ReportDocument doc = layoutReport(DymoCimke(cim));
         QCOMPARE(doc.pageCount(), 1);
         const QRectF label(QPointF(0, 0), doc.pageSize);
-        QCOMPARE(doc.pages[0].texts.size(), size_t(4));
-        for (const ReportText &t : doc.pages[0].texts) {
+        QCOMPARE(doc.pages[0].texts().size(), size_t(4));
+        for (const ReportText &t : doc.pages[0].texts()) {
             QVERIFY2(label.contains(t.rect), qPrintable(t.text));
             QVERIFY2(textWidthMm(t.text, t.font()) <= t.rect.width(), qPrintable(t.text));
             QVERIFY2(textHeightMm(t.text, t.font(), t.rect.width(), false) <= t.rect.height(), qPrintable(t.text));
         }
         // Top to bottom as in the preview: name, town, street, postal code.
         for (size_t i = 1; i < 4; ++i)
-            QVERIFY(doc.pages[0].texts[i].rect.top() >= doc.pages[0].texts[i - 1].rect.bottom());
+            QVERIFY(doc.pages[0].texts()[i].rect.top() >= doc.pages[0].texts()[i - 1].rect.bottom());
     }
 
 private:

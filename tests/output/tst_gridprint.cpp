@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(p.find("qrGridPrint")->band, ReportBand::Kind::PageFooter);
         QVERIFY(p.find("oldal: 1"));
         int titles = 0;
-        for (const ReportText &t : p.texts)
+        for (const ReportText &t : p.texts())
             titles += t.text == "Fogási napló";
         QCOMPARE(titles, 2); // the header and the footer
     }

@@ -7,11 +7,13 @@
 #include "output/ListaKimenet.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 class tst_ListaKimenet : public QObject {
     Q_OBJECT
@@ -172,6 +174,40 @@ private slots:
                  qPrintable(proposed));
         QCOMPARE(rows, 2);
         QVERIFY(m_modes.isEmpty());
+        QVERIFY(!m_query->isOpen());
+    }
+
+    // The preview opens once its first page is laid out, with most rows of the
+    // query still unread; the rest are read while it is shown.
+    void previewOpensBeforeTheRowsAreRead()
+    {
+        ReportOutputHook::clear();
+        const int rows = 30000;
+        Db::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO tagok SELECT printf('Tag %05d', i), 1 FROM n",
+                 {rows - 4});
+        KimenetHook::expect(0);
+        ReportDefinition def = report();
+        int readAtFirst = -1, readAtEnd = -1;
+        bool growing = false;
+        // Looks at the preview at its first event, before the layout goes on.
+        std::function<void()> look = [&] {
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview) {
+                QTimer::singleShot(0, look);
+                return;
+            }
+            readAtFirst = m_query->recordCount();
+            growing = !preview->laidOut();
+            QTRY_VERIFY_WITH_TIMEOUT(preview->laidOut(), 30000);
+            readAtEnd = m_query->recordCount();
+            preview->reject();
+        };
+        QTimer::singleShot(0, look);
+        ListaKimenet(def, *m_query);
+        QVERIFY(growing);
+        QVERIFY2(readAtFirst > 0 && readAtFirst < rows / 2, qPrintable(QString::number(readAtFirst)));
+        QCOMPARE(readAtEnd, rows);
         QVERIFY(!m_query->isOpen());
     }
 

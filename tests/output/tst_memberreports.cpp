@@ -768,7 +768,7 @@ void TestMemberReports::envelope()
     for (const auto &it : items) {
         const QString text = *it.text ? QString::fromUtf8(it.text) : line;
         const ReportText *t = nullptr;
-        for (const ReportText &c : p.texts)
+        for (const ReportText &c : p.texts())
             if (c.text == text && near(c.rect.top(), 10 + it.top))
                 t = &c;
         QVERIFY2(t, qPrintable(text));
@@ -782,7 +782,7 @@ void TestMemberReports::envelope()
     // Whole lines: the name and the street may take two, the others one; no box
     // reaches the next text.
     const auto heightOf = [&](const QString &text, double top) {
-        for (const ReportText &c : p.texts)
+        for (const ReportText &c : p.texts())
             if (c.text == text && near(c.rect.top(), 10 + top))
                 return std::pair{c.rect.height(), textHeightMm("Ág\nÁg", c.font(), 100, false)};
         return std::pair{0.0, 0.0};
@@ -797,7 +797,7 @@ void TestMemberReports::envelope()
     QVERIFY(sender->bold && sender->underline);
     QCOMPARE(sender->colour, QColor(0, 0, 128));
     // Neither header nor footer.
-    QCOMPARE(int(p.texts.size()), 8);
+    QCOMPARE(int(p.texts().size()), 8);
 }
 
 QTEST_MAIN(TestMemberReports)

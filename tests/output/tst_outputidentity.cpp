@@ -152,7 +152,7 @@ QByteArray pagesBytes(const ReportDocument &doc)
                .toUtf8();
     for (const ReportPage &page : doc.pages) {
         out += "page\n";
-        for (const ReportText &t : page.texts)
+        for (const ReportText &t : page.texts())
             out += QStringLiteral("T %1|%2|%3|%4|%5%6%7|%8|%9|%10|%11|%12\n")
                        .arg(rect(t.rect), stamp.match(t.text).hasMatch() ? QStringLiteral("<stamp>") : t.text,
                             t.family)

@@ -227,7 +227,7 @@ void TestFizReports::listByNameLayout()
     // The amounts: right-aligned and bold, the detail's in its column, the sums 59.9 mm wide.
     const std::vector<const ReportText *> amounts = [&] {
         std::vector<const ReportText *> out;
-        for (const ReportText &t : p.texts)
+        for (const ReportText &t : p.texts())
             if (t.text == "12 000")
                 out.push_back(&t);
         return out;

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(doc.pageSize, QSizeF(210, 297));
         for (const char *text : {"Kiss Anna", "Szeged", "Kárász u. 1.", "6720"}) {
             const ReportText *t = nullptr;
-            for (const ReportText &r : doc.pages[0].texts)
+            for (const ReportText &r : doc.pages[0].texts())
                 if (r.text == QString::fromUtf8(text) && r.rect.top() > 40)
                     t = &r;
             QVERIFY2(t, text);
@@ -185,7 +185,7 @@ private slots:
         QString all;
         int nagyBelaPage = -1;
         for (int p = 0; p < doc.pageCount(); ++p) {
-            for (const ReportText &t : doc.pages[size_t(p)].texts) {
+            for (const ReportText &t : doc.pages[size_t(p)].texts()) {
                 all += t.text + '\n';
                 QVERIFY(t.rect.bottom() <= 297 - 15 + 0.01);
                 if (t.text == "Nagy Béla" && nagyBelaPage < 0)

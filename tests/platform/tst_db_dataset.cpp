@@ -38,6 +38,7 @@ private slots:
     void fetchAllReadsEveryRowInOrder();
     void walkReadsTheListsRowsAsStoredNow();
     void walkOfAQueryAndStopping();
+    void queryReadsItsRowsAsWanted();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -580,6 +581,52 @@ void TestDataSet::walkOfAQueryAndStopping()
     });
     QCOMPARE(seen, (QStringList{"0 Adorján Béla 12", "1 Csaba Ottó 13", "2 Czakó Anna 14"}));
     QCOMPARE(storedTexts, 0);
+}
+
+// A query opened unread reads its rows in order as they are asked for: the
+// same rows, values and types as read at once, with its parameters and filter.
+void TestDataSet::queryReadsItsRowsAsWanted()
+{
+    const auto prepare = [](DataSet &q) {
+        q.setQuery("SELECT Ugyfel_nev, Sorszam, Dat_tag FROM ugyfel WHERE Sorszam > :s ORDER BY Sorszam",
+                   {{"s", 10}});
+        q.setFilter("Dat_tag>='2026-01-01'");
+    };
+    DataSet whole;
+    prepare(whole);
+    whole.open();
+    QCOMPARE(whole.recordCount(), 3); // Ádám Éva, Adorján Béla, kiss anna
+    const auto rowsOf = [](const DataSet &q) {
+        QVariantList rows;
+        for (int r = 0; r < q.recordCount(); ++r)
+            rows << QVariant(
+                QVariantList{q.valueAt(r, "Ugyfel_nev"), q.valueAt(r, "Sorszam"), q.valueAt(r, "Dat_tag")});
+        return rows;
+    };
+
+    DataSet q;
+    prepare(q);
+    q.openUnread();
+    QVERIFY(q.isOpen());
+    QCOMPARE(q.recordCount(), 0);
+    QCOMPARE(q.fieldIndex("Dat_tag"), 2);
+    QVERIFY(q.fetchMore(0));
+    QVERIFY(q.fetchMore(2));
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.currentRow(), 0);
+    QCOMPARE(q.value("Ugyfel_nev").toString(), QString("Ádám Éva"));
+    QCOMPARE(q.valueAt(1, "Dat_tag").typeId(), int(QMetaType::QDate));
+    QVERIFY(!q.fetchMore(5));
+    QVERIFY(!q.fetchMore(1));
+    QCOMPARE(rowsOf(q), rowsOf(whole));
+
+    DataSet rest;
+    prepare(rest);
+    rest.openUnread();
+    QVERIFY(rest.fetchMore(1));
+    rest.fetchAll();
+    QVERIFY(!rest.fetchMore(1));
+    QCOMPARE(rowsOf(rest), rowsOf(whole));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

@@ -9,6 +9,32 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace {
+
+using Change = void (*)(ReportText &);
+// Changes of one member of a text each.
+const std::vector<std::pair<const char *, Change>> &changes()
+{
+    static const std::vector<std::pair<const char *, Change>> list{
+        {"left", [](ReportText &t) { t.rect.moveLeft(10.5); }},
+        {"height", [](ReportText &t) { t.rect.setHeight(4.1000001); }},
+        {"text", [](ReportText &t) { t.text = "más"; }},
+        {"family", [](ReportText &t) { t.family = "Courier New"; }},
+        {"size", [](ReportText &t) { t.size = 8.5; }},
+        {"colour", [](ReportText &t) { t.colour = QColor(10, 20, 31); }},
+        {"alignment", [](ReportText &t) { t.alignment = Qt::AlignHCenter; }},
+        {"band", [](ReportText &t) { t.band = ReportBand::Kind::Detail; }},
+        {"row", [](ReportText &t) { t.row = -1; }},
+        {"bold", [](ReportText &t) { t.bold = true; }},
+        {"italic", [](ReportText &t) { t.italic = true; }},
+        {"underline", [](ReportText &t) { t.underline = true; }},
+        {"word wrap", [](ReportText &t) { t.wordWrap = true; }},
+    };
+    return list;
+}
+
+} // namespace
+
 class tst_ReportLayout : public QObject {
     Q_OBJECT
 
@@ -154,7 +180,7 @@ private slots:
         const ReportDocument doc = layoutReport(def);
         QCOMPARE(doc.pageCount(), 1);
         QStringList order;
-        for (const ReportText &t : doc.pages[0].texts)
+        for (const ReportText &t : doc.pages[0].texts())
             if (t.band != ReportBand::Kind::PageHeader && t.band != ReportBand::Kind::PageFooter)
                 order << t.text;
         QCOMPARE(order, (QStringList{"A", "a1", "1", "a2", "3", "3", "B", "b1", "6,5", "3,5", "C", "c1",
@@ -165,19 +191,84 @@ private slots:
         QCOMPARE(doc.pages[0].find("B")->rect.top(), 10.0 + 20 + 8 + 10 + 10 + 8 + 1);
     }
 
+    // A page keeps a text's look once for every text that has it: a text reads
+    // back as added, and one that differs in any member keeps its own look.
+    void textsReadBackAsAdded_data()
+    {
+        QTest::addColumn<int>("change");
+        for (size_t i = 0; i < changes().size(); ++i)
+            QTest::newRow(changes()[i].first) << int(i);
+    }
+    void textsReadBackAsAdded()
+    {
+        QFETCH(int, change);
+        ReportText a;
+        a.rect = QRectF(10.123456789, 20.5, 30.25, 4.1);
+        a.text = "Árvíztűrő tükörfúrógép";
+        a.family = "Arial";
+        a.size = 8;
+        a.colour = QColor(10, 20, 30);
+        a.alignment = Qt::AlignRight;
+        a.band = ReportBand::Kind::GroupFooter;
+        a.row = 7;
+        ReportText b = a;
+        changes()[size_t(change)].second(b);
+        ReportPage page;
+        page.addText(a);
+        page.addText(b);
+        page.addText(a);
+        const auto same = [](const ReportText &x, const ReportText &y) {
+            return x.rect.x() == y.rect.x() && x.rect.y() == y.rect.y() && x.rect.width() == y.rect.width() &&
+                   x.rect.height() == y.rect.height() && x.text == y.text && x.family == y.family &&
+                   x.size == y.size && x.colour == y.colour && x.alignment == y.alignment &&
+                   x.band == y.band && x.row == y.row && x.bold == y.bold && x.italic == y.italic &&
+                   x.underline == y.underline && x.wordWrap == y.wordWrap;
+        };
+        QCOMPARE(page.textCount(), 3);
+        QVERIFY(same(page.text(0), a));
+        QVERIFY(same(page.text(1), b));
+        QVERIFY(same(page.text(2), a));
+        QVERIFY(!same(page.text(1), a));
+    }
+
+    // A long list keeps a handful of looks, not one a text.
+    void longListSharesItsStyles()
+    {
+        QList<std::tuple<QString, QString, double, QString>> data;
+        for (int i = 1; i <= 500; ++i)
+            data.append({"A", QStringLiteral("sor %1").arg(i), i * 0.25, QString()});
+        fill(data);
+        auto ds = query();
+        ReportDefinition def = plain(ds.get());
+        def.band(ReportBand::Kind::Detail)->add(ReportItem::sum({100, 1, 30, 5}, "kg"));
+        const ReportDocument doc = layoutReport(def);
+        int texts = 0;
+        for (const ReportPage &p : doc.pages)
+            texts += p.textCount();
+        QVERIFY(texts > 1000);
+        QVERIFY2(doc.styles->count() <= 10, qPrintable(QString::number(doc.styles->count())));
+    }
+
     // Laid out a few rows at a time, as the preview does while it is shown, a
     // grouped report with sums over several pages is the same, item by item,
     // as laid out at once; every page but the last is final as it goes.
+    // Stepped over the rows read at once, or over a query that reads its rows
+    // as the steps want them (sums taken on as the rows come).
     void stepwiseLayoutIsTheSame_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::newRow("one row") << 1;
-        QTest::newRow("seven rows") << 7;
-        QTest::newRow("a hundred rows") << 100;
+        QTest::addColumn<bool>("unread");
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("seven rows") << 7 << false;
+        QTest::newRow("a hundred rows") << 100 << false;
+        QTest::newRow("one row, read as laid out") << 1 << true;
+        QTest::newRow("seven rows, read as laid out") << 7 << true;
+        QTest::newRow("a hundred rows, read as laid out") << 100 << true;
     }
     void stepwiseLayoutIsTheSame()
     {
         QFETCH(int, rows);
+        QFETCH(bool, unread);
         QList<std::tuple<QString, QString, double, QString>> data;
         for (int i = 1; i <= 200; ++i)
             data.append(
@@ -196,20 +287,31 @@ private slots:
         QVERIFY(whole.pageCount() > 5);
 
         auto same = [](const ReportPage &a, const ReportPage &b) {
-            if (a.texts.size() != b.texts.size() || a.lines.size() != b.lines.size())
+            if (a.texts().size() != b.texts().size() || a.lines.size() != b.lines.size())
                 return false;
-            for (size_t i = 0; i < a.texts.size(); ++i)
-                if (a.texts[i].text != b.texts[i].text || a.texts[i].rect != b.texts[i].rect)
+            for (size_t i = 0; i < a.texts().size(); ++i)
+                if (a.texts()[i].text != b.texts()[i].text || a.texts()[i].rect != b.texts()[i].rect)
                     return false;
             for (size_t i = 0; i < a.lines.size(); ++i)
                 if (a.lines[i].line != b.lines[i].line)
                     return false;
             return true;
         };
+        DataSet reading;
+        if (unread) {
+            reading.setQuery("SELECT sorsz, csoport, nev, kg, megj FROM proba ORDER BY sorsz");
+            reading.openUnread();
+            def.data = &reading;
+        }
         ReportLayouter layouter(def);
         int checked = 0; // pages seen final while the layout went on
+        int steps = 0;
         while (layouter.step(rows)) {
             const ReportDocument &part = layouter.document();
+            // No more rows read than the steps laid out.
+            if (unread)
+                QVERIFY2(reading.recordCount() <= ++steps * rows + 1,
+                         qPrintable(QString::number(reading.recordCount())));
             for (; checked < part.pageCount() - 1; ++checked)
                 QVERIFY2(same(part.pages[size_t(checked)], whole.pages[size_t(checked)]),
                          qPrintable(QString::number(checked + 1)));
@@ -217,6 +319,8 @@ private slots:
         QVERIFY(layouter.finished());
         QVERIFY(!layouter.step(rows));
         QVERIFY(checked > 0);
+        if (unread)
+            QCOMPARE(reading.recordCount(), 200);
         const ReportDocument stepped = layouter.take();
         QCOMPARE(stepped.pageCount(), whole.pageCount());
         for (int p = 0; p < whole.pageCount(); ++p)
@@ -537,7 +641,7 @@ private slots:
         const ReportPage &p = doc.pages[0];
         QCOMPARE(p.textList(),
                  (QStringList{"Nagy Éva", "2.00 kg", "Horgász Egyesület", "közép", "Cím szöveg"}));
-        QCOMPARE(p.texts[1].alignment, Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(p.texts()[1].alignment, Qt::Alignment(Qt::AlignRight));
         const ReportText *c = p.find("közép");
         QCOMPARE(c->rect.left(), 10.0);
         QCOMPARE(c->rect.width(), 190.0);

@@ -33,7 +33,7 @@ ReportPage numberedPage(int number)
         t.rect = QRectF(10, 20 + row * 6, 150, 5);
         t.text = QStringLiteral("Oldal %1, sor %2: Árvíztűrő Ödön").arg(number).arg(row + 1);
         t.family = "Arial";
-        page.texts.push_back(t);
+        page.addText(t);
     }
     page.lines.push_back({QLineF(10, 15, 200, 15)});
     return page;
@@ -230,6 +230,23 @@ private slots:
         trigger(&dlg, "aUtolsoOldal");
         QCOMPARE(dlg.findChild<QLineEdit *>("oldalszam")->text(), QString("500"));
         QVERIFY(dlg.view()->renderedPages() <= 4);
+    }
+
+    // No slice of the layout comes before the first page is on the screen.
+    void firstPagePaintedBeforeTheLayoutGoesOn()
+    {
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        ReportPreview dlg(doc, nullptr, growing(doc, calls));
+        int callsAtFirstPaint = -1;
+        connect(dlg.view(), &ReportPageView::painted, this, [&] {
+            if (callsAtFirstPaint < 0)
+                callsAtFirstPaint = calls;
+        });
+        dlg.show();
+        QTRY_VERIFY(dlg.laidOut());
+        QCOMPARE(callsAtFirstPaint, 0);
+        QVERIFY(calls > 0);
     }
 
     void closingStopsTheLayout()
