@@ -7,6 +7,7 @@
 #include "foundation/Error.h"
 #include "foundation/Folders.h"
 #include "foundation/Formats.h"
+#include "foundation/IniFile.h"
 #include "foundation/Seged.h"
 #include "members/Szerkeszt.h"
 #include "payments/Tagdij.h"
@@ -442,8 +443,10 @@ bool Tfrm_Main::elsoIndulas(const Folders &f, const TBeall &b)
     // Only an installed program (its data in the user's application-data
     // folder) with no other folder set: an unreachable folder that was set
     // must never be replaced by a new, empty one.
+    // A workstation of a server keeps its tables there.
     return f.dataRoot != f.program && b.Utvonal == f.defaultDataFolder() &&
-           !QFileInfo::exists(Db::databaseFile(b.Adatmappa));
+           !QFileInfo::exists(Db::databaseFile(b.Adatmappa)) &&
+           Db::ServerSettings::read(IniFile(f.settingsFile)).motor == Db::Engine::SQLite;
 }
 
 bool Tfrm_Main::ujAdatmappa(const QString &folder)
@@ -469,8 +472,19 @@ bool Tfrm_Main::ujAdatmappa(const QString &folder)
 bool Tfrm_Main::megnyit()
 {
     // Workstations sharing the data folder coordinate through the database
-    // file's own locks, so the lock information lives in the data folder itself.
-    Db::open(Beall().Adatmappa);
+    // file's own locks, so the lock information lives in the data folder itself;
+    // on a database server through the server's own locks.
+    const Db::ServerSettings kiszolgalo = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    Db::open(Beall().Adatmappa, kiszolgalo);
+    // A new database on a server gets what a new data folder gets, when the user says so.
+    if (kiszolgalo.motor == Db::Engine::PostgreSQL && Db::isEmpty()) {
+        if (!KerdesUzenet(QStringLiteral("Az adatbázis üres. Létrehozzam a táblákat?"), QStringLiteral("Megerősítés"),
+                          this)) {
+            Db::close();
+            return false;
+        }
+        DataFolder::createLayout();
+    }
     const QString tulajdonos = beallitOlvas();
     // The free-field captions of the detail panel: m1, m2, m3, m4 and m6.
     const int szabad[] = {0, 1, 2, 3, 5};

@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/PgCluster.h"
 
 #include "foundation/Folders.h"
 #include "platform/db/DataFolder.h"
@@ -30,6 +31,22 @@ TestDataFolder::TestDataFolder()
     ini.close();
     folders() = Folders::fix(m_dir.path(), QString(), QRect(0, 0, 1280, 1024));
     DataFolder::create(data());
+    if (PgCluster::testEngine() == Db::Engine::PostgreSQL) {
+        try {
+            m_server = PgCluster::newDatabase();
+            Db::open(data(), m_server);
+            DataFolder::createLayout();
+        } catch (const VornError &e) {
+            // The reason first, then the test ends here.
+            QTest::qFail(qPrintable(e.message()), __FILE__, __LINE__);
+            throw;
+        }
+    }
+}
+
+void TestDataFolder::openOther(const QString &name, FolderLock::Use use) const
+{
+    Db::open(data(), m_server, name, use);
 }
 
 TestDataFolder::~TestDataFolder()
