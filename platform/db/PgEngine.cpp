@@ -60,6 +60,9 @@ QString field(const PGresult *r, int code)
                                                               quotedName("\\((\\d+)\\)") + " karakter"));
     if (state == "22003")
         throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: 32 bites egész szám"));
+    if (state == "22007" || state == "22008")  // no such date or time of day
+        throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: dátum vagy időpont (" +
+                                                              quotedName(": \"(.*)\"") + ")"));
     if (state.startsWith("23"))
         throw RowRefused(message(SQLITE_CONSTRAINT, raw));
     if (state.startsWith("22"))
@@ -70,8 +73,12 @@ QString field(const PGresult *r, int code)
         throw DbError(message(SQLITE_FULL, raw));
     if (state == "42P01")
         throw DbError(message(SQLITE_ERROR, "no such table: " + quotedName("relation \"(.+)\" does not exist")));
-    if (state == "42703")
-        throw DbError(message(SQLITE_ERROR, "no such column: " + quotedName("column (.+) does not exist").remove('"')));
+    if (state == "42703") {
+        const QRegularExpressionMatch m = QRegularExpression("column \"(.+)\" of relation \"(.+)\" does not exist").match(raw);
+        throw DbError(message(SQLITE_ERROR, m.hasMatch() ? "table " + m.captured(2) + " has no column named " + m.captured(1)
+                                                         : "no such column: " +
+                                                               quotedName("column (.+) does not exist").remove('"')));
+    }
     if (state == "42883")
         throw DbError(message(SQLITE_ERROR, "no such function: " + quotedName("function (.+)\\(")));
     if (state == "42P07")
@@ -80,9 +87,17 @@ QString field(const PGresult *r, int code)
         throw DbError(message(SQLITE_ERROR, "duplicate column name: " + quotedName("column \"(.+)\"")));
     if (state == "42702")
         throw DbError(message(SQLITE_ERROR, "ambiguous column name: " + quotedName("reference \"(.+)\" is ambiguous")));
-    if (state == "42601")
+    if (state == "42601" && raw.endsWith("at end of input"))
+        throw DbError(message(SQLITE_ERROR, "incomplete input"));
+    if (state == "42601" && raw.contains("at or near"))
         throw DbError(message(SQLITE_ERROR, "near \"" + quotedName("at or near \"(.*)\"") + "\": syntax error"));
     throw DbError(message(SQLITE_ERROR, raw));
+}
+
+// An error the embedded engine gives in its own words.
+[[noreturn]] void fail(PGconn *, const char *raw)
+{
+    throw DbError(message(SQLITE_ERROR, QString::fromLatin1(raw)));
 }
 
 void run(PGconn *conn, const char *sql)
@@ -207,6 +222,7 @@ private:
     std::vector<QString> m_names;
     int m_count = 0;
     bool m_guarded;  // a change inside a transaction: undone alone when it fails
+    enum class Control { None, Begin, End } m_control;
     std::vector<Param> m_params;
     Result m_result{nullptr, &PQclear};
     mutable Result m_description{nullptr, &PQclear};
@@ -254,6 +270,9 @@ private:
 PgCursor::PgCursor(PgConnection &c, const QString &sql)
     : m_conn(c), m_guarded(!startsWithWord(sql, {"SELECT", "WITH", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT",
                                                   "RELEASE", "END", "SET", "SHOW"}))
+    , m_control(startsWithWord(sql, {"BEGIN", "START"})           ? Control::Begin
+                : startsWithWord(sql, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
+                                                                     : Control::None)
 {
     m_sql = numbered(sql, m_names, m_count).toUtf8();
     m_params.resize(size_t(m_count));
@@ -288,6 +307,11 @@ void PgCursor::bind(int index, const QVariant &v)
 bool PgCursor::step()
 {
     if (!m_result) {
+        // The server only warns here; the embedded engine refuses, and so does the register.
+        if (m_control == Control::Begin && m_conn.inTransaction())
+            fail(m_conn.conn(), "cannot start a transaction within a transaction");
+        if (m_control == Control::End && !m_conn.inTransaction())
+            fail(m_conn.conn(), "cannot commit - no transaction is active");
         std::vector<const char *> values(m_params.size());
         std::vector<int> lengths(m_params.size()), formats(m_params.size());
         std::vector<Oid> types(m_params.size());
