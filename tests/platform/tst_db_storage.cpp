@@ -60,6 +60,7 @@ private slots:
     void emptyFileOpensOnlyForMaintenance();
     void createRefusesExistingDatabase();
     void nextKey();
+    void counterNeverReusesAValue();
 };
 
 void TestStorage::newFolderHasTheLayout()
@@ -513,6 +514,22 @@ void TestStorage::nextKey()
     QCOMPARE(KovetkezoAzon("tipus", "tipus"), 8);
     Db::exec("INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 41), (2, NULL)");
     QCOMPARE(KovetkezoAzon("ugyfel", "Sorszam"), 42);
+}
+
+// An auto-increment key passes every key stored, given ones too, and never
+// gives a value again once its row is deleted.
+void TestStorage::counterNeverReusesAValue()
+{
+    TestDataFolder folder;
+    Db::exec("INSERT INTO ugyfel_fiz (ugyfel_fiz, ugyfel, osszeg) VALUES (40, 1, 100)");
+    const auto add = [] {
+        return Db::scalar("INSERT INTO ugyfel_fiz (ugyfel, osszeg) VALUES (1, 200) RETURNING ugyfel_fiz").toInt();
+    };
+    QCOMPARE(add(), 41);
+    Db::exec("DELETE FROM ugyfel_fiz WHERE ugyfel_fiz = 41");
+    QCOMPARE(add(), 42);
+    Db::exec("DELETE FROM ugyfel_fiz");
+    QCOMPARE(add(), 43);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
