@@ -145,11 +145,13 @@ QStringList createTableSql(const Schema::Table &t, Db::Engine engine)
             << QStringLiteral(
                    // Like the file's AUTOINCREMENT, the counter passes every key
                    // stored (one given by a transfer or an import too) and never
-                   // goes back when the last rows are deleted.
+                   // goes back; it is only moved when a stored key went past it,
+                   // so workstations taking numbers meanwhile are never set back.
                    "CREATE OR REPLACE FUNCTION vorn_counter() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
                    "DECLARE s text := pg_get_serial_sequence(quote_ident(TG_TABLE_NAME), TG_ARGV[0]);\n"
                    "BEGIN\n"
-                   "  EXECUTE format('SELECT setval(%L, GREATEST((SELECT max(%I) FROM %I), (SELECT last_value FROM %s)))',\n"
+                   "  EXECUTE format('SELECT setval(%L, m) FROM (SELECT max(%I) AS m FROM %I) k "
+                   "WHERE m > (SELECT last_value FROM %s)',\n"
                    "                 s, TG_ARGV[0], TG_TABLE_NAME, s);\n"
                    "  RETURN NULL;\n"
                    "END $f$");

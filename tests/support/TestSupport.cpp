@@ -2,6 +2,7 @@
 #include "tests/support/PgCluster.h"
 
 #include "foundation/Folders.h"
+#include "foundation/IniFile.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/GridView.h"
@@ -34,6 +35,11 @@ TestDataFolder::TestDataFolder()
     if (PgCluster::testEngine() == Db::Engine::PostgreSQL) {
         try {
             m_server = PgCluster::newDatabase();
+            // Where the programs the tests start (other workstations) find it, as the register does.
+            IniFile ini(m_dir.filePath("Vorn.ini"));
+            m_server.write(ini);
+            if (!ini.save())
+                throw VornError(QStringLiteral("Vorn.ini cannot be written"));
             Db::open(data(), m_server);
             DataFolder::createLayout();
         } catch (const VornError &e) {
