@@ -237,10 +237,9 @@ public:
     Engine engine() const override { return Engine::PostgreSQL; }
     std::unique_ptr<Cursor> prepare(const QString &sql) override
     {
-        if (QRegularExpression("^(\\s|--[^\\n]*(\\n|$)|/\\*.*?\\*/)*$",
-                               QRegularExpression::DotMatchesEverythingOption)
-                .match(sql)
-                .hasMatch())
+        static const QRegularExpression onlyComments("^(\\s|--[^\\n]*(\\n|$)|/\\*.*?\\*/)*$",
+                                                     QRegularExpression::DotMatchesEverythingOption);
+        if (onlyComments.match(sql).hasMatch())
             return nullptr;
         return std::make_unique<PgCursor>(*this, sql);
     }
@@ -319,7 +318,7 @@ bool PgCursor::step()
             values[i] = m_params[i].null ? nullptr : m_params[i].bytes.constData();
             lengths[i] = int(m_params[i].bytes.size());
             formats[i] = m_params[i].binary ? 1 : 0;
-            types[i] = m_params[i].binary ? ByteaOid : 0;  // the others take the type their place gives
+            types[i] = m_params[i].binary ? Oid(ByteaOid) : InvalidOid;  // the others take the type their place gives
         }
         PGconn *conn = m_conn.conn();
         // The embedded engine undoes only the failing statement; a server
@@ -440,13 +439,14 @@ std::unique_ptr<Connection> openServer(const ServerSettings &settings, FolderLoc
 {
     PGconn *conn = PQconnectdb(settings.conninfo().toUtf8().constData());
     auto c = std::make_unique<PgConnection>(conn);
+    // The server's notices are no errors; nothing of them goes to the terminal.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     if (PQstatus(conn) != CONNECTION_OK)
         throw DbError(QStringLiteral("Az adatbázis kiszolgáló nem érhető el:") + "\r\n" +
                       QString::fromUtf8(PQerrorMessage(conn)).trimmed());
     // Dates and times as the embedded file keeps them; a lock held by another
     // workstation is waited for as long as the file's busy timeout.
-    run(conn, "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'iso_8601'; SET lock_timeout = '8s'; "
-              "SET client_min_messages = 'warning'");
+    run(conn, "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'iso_8601'; SET lock_timeout = '8s'");
     // The folder-in-use rule: every register holds the lock shared, the
     // maintenance program alone; it ends with the session, however that ends.
     const QByteArray key = QByteArray::number(FolderLockKey);

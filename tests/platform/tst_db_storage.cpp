@@ -61,6 +61,8 @@ private slots:
     void createRefusesExistingDatabase();
     void nextKey();
     void counterNeverReusesAValue();
+    void keySetReadsTheKeyList_data();
+    void keySetReadsTheKeyList();
 };
 
 void TestStorage::newFolderHasTheLayout()
@@ -530,6 +532,27 @@ void TestStorage::counterNeverReusesAValue()
     QCOMPARE(add(), 42);
     Db::exec("DELETE FROM ugyfel_fiz");
     QCOMPARE(add(), 43);
+}
+
+// A list of keys is one parameter, read as a set in the engine's own way.
+void TestStorage::keySetReadsTheKeyList_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("some") << QList<int>{4, 2, 9} << QStringList{"2", "4"};
+    QTest::newRow("none") << QList<int>{} << QStringList{};
+    QTest::newRow("one") << QList<int>{5} << QStringList{"5"};
+}
+
+void TestStorage::keySetReadsTheKeyList()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, found);
+    TestDataFolder folder;
+    Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd'), (5, 'e')");
+    QCOMPARE(storedRows("SELECT Tipus FROM tipus WHERE Tipus IN (" + Db::keySet(":keys") + ") ORDER BY Tipus",
+                        {Db::keyList(keys)}),
+             found);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
