@@ -305,7 +305,7 @@ QString Tfrm_VoltTagok::Sql()
 {
     return QStringLiteral("SELECT u.Ugyfel, u.Sorszam, u.Ugyfel_nev, u.Dat_kilep FROM ugyfel u "
                           "WHERE u.Aktiv IS NOT 'I' AND u.Dat_kilep < :hatar "
-                          "AND u.Ugyfel_nev IS NOT 'Anonim ' || u.Sorszam "
+                          "AND u.Ugyfel_nev IS DISTINCT FROM 'Anonim ' || u.Sorszam "
                           "AND NOT EXISTS (SELECT 1 FROM ugyfel_fiz f WHERE f.ugyfel = u.Ugyfel AND f.datum >= :hatar) "
                           "ORDER BY u.Ugyfel_nev");
 }

@@ -18,8 +18,8 @@ const char *const OsszSql = "SELECT\n"
                             " SUM(fognaplo.kg3) AS kg3,\n"
                             " SUM(fognaplo.kg4) AS kg4,\n"
                             " SUM(fognaplo.kg5) AS kg5,\n"
-                            " SUM(IFNULL(fognaplo.kg1,0)+IFNULL(fognaplo.kg2,0)+IFNULL(fognaplo.kg3,0)"
-                            "+IFNULL(fognaplo.kg4,0)+IFNULL(fognaplo.kg5,0)) AS kg\n"
+                            " SUM(COALESCE(fognaplo.kg1,0)+COALESCE(fognaplo.kg2,0)+COALESCE(fognaplo.kg3,0)"
+                            "+COALESCE(fognaplo.kg4,0)+COALESCE(fognaplo.kg5,0)) AS kg\n"
                             "FROM fognaplo LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                             "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
                             "GROUP BY halfaj.halfaj_nev\n"
@@ -35,8 +35,8 @@ const char *const Ossz2Sql = "SELECT\n"
                              " SUM(fognaplo.kg3) AS kg3,\n"
                              " SUM(fognaplo.kg4) AS kg4,\n"
                              " SUM(fognaplo.kg5) AS kg5,\n"
-                             " SUM(IFNULL(fognaplo.kg1,0)+IFNULL(fognaplo.kg2,0)+IFNULL(fognaplo.kg3,0)"
-                             "+IFNULL(fognaplo.kg4,0)+IFNULL(fognaplo.kg5,0)) AS kg\n"
+                             " SUM(COALESCE(fognaplo.kg1,0)+COALESCE(fognaplo.kg2,0)+COALESCE(fognaplo.kg3,0)"
+                             "+COALESCE(fognaplo.kg4,0)+COALESCE(fognaplo.kg5,0)) AS kg\n"
                              "FROM fognaplo\n"
                              " LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                              " LEFT OUTER JOIN ugyfel ON (fognaplo.ugyfel = ugyfel.ugyfel)\n"
@@ -168,18 +168,19 @@ QString FogNaploVizSql()
     // one under a name of its own. An entry without a species (or of one
     // deleted since) is kept under an empty name, as in the other summaries.
     const auto resz = [](int sor, const QString &viz, const QString &kg) {
-        return QStringLiteral("SELECT %1 AS sor, %2 AS viz, halfaj.halfaj_nev, SUM(IFNULL(fognaplo.%3,0)) AS kg\n"
+        return QStringLiteral("SELECT %1 AS sor, %2 AS viz, halfaj.halfaj_nev, SUM(COALESCE(fognaplo.%3,0)) AS kg\n"
                               "FROM fognaplo LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                               "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
-                              "GROUP BY 2, 3 HAVING SUM(IFNULL(fognaplo.%3,0)) <> 0\n")
+                              "GROUP BY 2, 3 HAVING SUM(COALESCE(fognaplo.%3,0)) <> 0\n")
             .arg(sor)
             .arg(viz, kg);
     };
-    return resz(1, QStringLiteral("IFNULL(NULLIF(fognaplo.sajatviz,''),'(azonosító nélkül)')"), "kg1") +
+    // Ordered outside the union, where every engine takes a collation by name.
+    return "SELECT * FROM (\n" + resz(1, QStringLiteral("COALESCE(NULLIF(fognaplo.sajatviz,''),'(azonosító nélkül)')"), "kg1") +
            "UNION ALL " + resz(2, QStringLiteral("'más vizek'"), "kg2") + "UNION ALL " +
            resz(3, QStringLiteral("'Balaton'"), "kg3") + "UNION ALL " + resz(4, QStringLiteral("'Hsz vizek'"), "kg4") +
            "UNION ALL " + resz(5, QStringLiteral("'egyéb vizek'"), "kg5") +
-           QStringLiteral("ORDER BY 1, 2 COLLATE HU, 3 COLLATE HU;");
+           QStringLiteral(") v\nORDER BY sor, viz COLLATE HU, halfaj_nev COLLATE HU;");
 }
 
 void FogNaploVizLekerdezes(DataSet &query, const QDate &from, const QDate &to)

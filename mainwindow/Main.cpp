@@ -452,7 +452,7 @@ bool Tfrm_Main::Inditas()
     // Whatever fails from here on ends the start in the error box, never in an
     // exception leaving the program.
     try {
-        return megnyit();
+        return megnyit(kiszolgalo);
     } catch (const std::exception &e) {
         HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen") + "\r\n" + QString::fromUtf8(e.what()), nullptr);
         m_ugyfel->close();
@@ -466,8 +466,10 @@ bool Tfrm_Main::elsoIndulas(const Folders &f, const TBeall &b)
     // Only an installed program (its data in the user's application-data
     // folder) with no other folder set: an unreachable folder that was set
     // must never be replaced by a new, empty one.
+    // A workstation of a server keeps its tables there.
     return f.dataRoot != f.program && b.Utvonal == f.defaultDataFolder() &&
-           !QFileInfo::exists(Db::databaseFile(b.Adatmappa));
+           !QFileInfo::exists(Db::databaseFile(b.Adatmappa)) &&
+           Db::ServerSettings::read(IniFile(f.settingsFile)).motor == Db::Engine::SQLite;
 }
 
 bool Tfrm_Main::ujAdatmappa(const QString &folder)
@@ -490,11 +492,21 @@ bool Tfrm_Main::ujAdatmappa(const QString &folder)
     return true;
 }
 
-bool Tfrm_Main::megnyit()
+bool Tfrm_Main::megnyit(const Db::ServerSettings &kiszolgalo)
 {
     // Workstations sharing the data folder coordinate through the database
-    // file's own locks, so the lock information lives in the data folder itself.
-    Db::open(Beall().Adatmappa);
+    // file's own locks, so the lock information lives in the data folder itself;
+    // on a database server through the server's own locks.
+    Db::open(Beall().Adatmappa, kiszolgalo);
+    // A new database on a server gets what a new data folder gets, when the user says so.
+    if (kiszolgalo.motor == Db::Engine::PostgreSQL && Db::isEmpty()) {
+        if (!KerdesUzenet(QStringLiteral("Az adatbázis üres. Létrehozzam a táblákat?"), QStringLiteral("Megerősítés"),
+                          this)) {
+            Db::close();
+            return false;
+        }
+        DataFolder::createLayout();
+    }
     const QString tulajdonos = beallitOlvas();
     m_korHatarok = KorHatarokBeolvas();
     // The free-field captions of the detail panel: m1, m2, m3, m4 and m6.

@@ -7,6 +7,10 @@
 #include <QPixmap>
 #include <QRect>
 
+namespace Db {
+struct ServerSettings;
+}
+
 class DataSet;
 struct Folders;
 struct TBeall;
@@ -82,7 +86,8 @@ private:
     // no database yet, so a new one is made there and the user told where.
     static bool elsoIndulas(const Folders &f, const TBeall &b);
     bool ujAdatmappa(const QString &folder);
-    bool megnyit();  // the start-up from opening the database on; throws
+    // The start-up from opening the database on (with the password asked, if any); throws.
+    bool megnyit(const Db::ServerSettings &kiszolgalo);
     void soronAll();  // after every move: status, photo and fee line
     void tagdijSor();  // the fee status of the current member in the detail panel
     void oszlopSzelessegek();

@@ -19,8 +19,7 @@ void BoritekNyomtat(const QList<int> &tagok, bool print, QWidget *owner)
     tulajdonos.open();
 
     DataSet tag;
-    tag.setQuery(QStringLiteral("SELECT * FROM ugyfel WHERE Ugyfel IN (SELECT value FROM json_each(:tagok)) "
-                                "ORDER BY Ugyfel_nev, Ugyfel;"),
+    tag.setQuery("SELECT * FROM ugyfel WHERE Ugyfel IN (" + Db::keySet(":tagok") + ") ORDER BY Ugyfel_nev, Ugyfel;",
                  {{QStringLiteral("tagok"), Db::keyList(tagok)}});
     tag.open();
 

@@ -105,8 +105,7 @@ void CimkeNyomtat(const QString &filter, int oszlop, double felsomargo, double s
     const CimkeMeretek m = CimkeIgazit(meretek, cimkemagas, nevSor, SorokMagassaga(irszBetu, tahoma, 1));
 
     DataSet ugyfel;
-    ugyfel.setQuery(QStringLiteral("SELECT * FROM ugyfel WHERE :tagok IS NULL OR Ugyfel IN "
-                                   "(SELECT value FROM json_each(:tagok)) ORDER BY Ugyfel;"),
+    ugyfel.setQuery("SELECT * FROM ugyfel WHERE :tagok IS NULL OR Ugyfel IN (" + Db::keySet(":tagok") + ") ORDER BY Ugyfel;",
                     {{QStringLiteral("tagok"), tagok.isEmpty() ? QVariant() : QVariant(Db::keyList(tagok))}});
     if (!filter.isEmpty())
         ugyfel.setFilter(filter);

@@ -30,8 +30,8 @@ struct Levelek {
         tag.setQuery(QStringLiteral("SELECT u.Ugyfel, u.Ugyfel_nev, u.Sorszam, u.Cim_irsz, u.Cim_varos, u.Cim_cim,\n"
                                     "  (SELECT count(*) FROM felszolitas s WHERE s.ugyfel = u.Ugyfel AND s.ev = :ev) + 1"
                                     " AS felszolitas\n"
-                                    "FROM ugyfel u WHERE u.Ugyfel IN (SELECT value FROM json_each(:tagok))\n"
-                                    "ORDER BY u.Ugyfel_nev, u.Ugyfel"),
+                                    "FROM ugyfel u WHERE u.Ugyfel IN (") +
+                         Db::keySet(":tagok") + ")\nORDER BY u.Ugyfel_nev, u.Ugyfel",
                      {{QStringLiteral("ev"), ev}, {QStringLiteral("tagok"), Db::keyList(tagok)}});
         TulajdonosBeallit(tulajdonos);
         tulajdonos.open();

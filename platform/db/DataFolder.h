@@ -17,11 +17,17 @@ inline constexpr const char *DefaultPassword = "vorn";
 // `connection` is left open on the new database.
 void create(const QString &folder, const QString &connection = Db::Regiszter);
 
-// The statements that make one table of the layout, and its secondary orders.
-QStringList createTableSql(const Schema::Table &table);
-QStringList createIndexSql(const Schema::Table &table);
+// Makes every table and index of the layout and the starting rows, in one
+// transaction, on the open connection's empty database (a new data folder, or
+// a new database on a server).
+void createLayout(const QString &connection = Db::Regiszter);
+
+// The statements that make one table of the layout, and its secondary orders,
+// in an engine's dialect.
+QStringList createTableSql(const Schema::Table &table, Db::Engine engine = Db::Engine::SQLite);
+QStringList createIndexSql(const Schema::Table &table, Db::Engine engine = Db::Engine::SQLite);
 // The statement that adds one field of the layout to an older table.
-QString addFieldSql(const Schema::Table &table, const Schema::Field &field);
+QString addFieldSql(const Schema::Table &table, const Schema::Field &field, Db::Engine engine = Db::Engine::SQLite);
 // What a new installation starts with, for each of these tables that is still
 // empty: the postal codes, the default user (so somebody can always log in)
 // and the owner row.

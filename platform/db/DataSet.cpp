@@ -11,7 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <sqlite3.h>
 #include <unordered_map>
 
 using Schema::Type;
@@ -35,14 +34,15 @@ int digits(const char *p, int n)
 }
 
 // Stored texts of the date types back to Qt values; anything else stays as it is.
-QVariant readTyped(sqlite3_stmt *st, int i, Type type)
+QVariant readTyped(const Db::Statement &st, int i, Type type)
 {
-    const int kind = sqlite3_column_type(st, i);
-    if (kind == SQLITE_NULL)
+    const Db::Kind kind = st.kind(i);
+    if (kind == Db::Kind::Null)
         return QVariant();
-    if (kind == SQLITE_TEXT && (type == Type::Date || type == Type::Time || type == Type::Timestamp)) {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
+    if (kind == Db::Kind::Text && (type == Type::Date || type == Type::Time || type == Type::Timestamp)) {
+        const QByteArrayView text = st.text(i);
+        const char *p = text.data();
+        const int n = int(text.size());
         if (type == Type::Date && n == 10) {
             const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
             if (d.isValid())
@@ -59,19 +59,7 @@ QVariant readTyped(sqlite3_stmt *st, int i, Type type)
         }
         return QString::fromUtf8(p, n);
     }
-    switch (kind) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, i);
-        return v == qint64(int(v)) ? QVariant(int(v)) : QVariant(v);
-    }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(st, i);
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                 sqlite3_column_bytes(st, i));
-    default:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-    }
+    return st.column(i);
 }
 
 // Values bound in order from the statement's first place on.
@@ -128,7 +116,7 @@ QVariant Record::value(int fieldIndex) const
 QVariant Record::slotValue(int slot) const
 {
     if (m_row)
-        return readTyped(m_row, slot, m_ds.m_slotTypes[size_t(slot)]);
+        return readTyped(*m_row, slot, m_ds.m_slotTypes[size_t(slot)]);
     return size_t(slot) < m_values->size() ? (*m_values)[size_t(slot)] : QVariant();
 }
 
@@ -139,14 +127,13 @@ bool Record::storedText(int fieldIndex, QByteArrayView &text) const
     const int slot = m_ds.m_slots[size_t(fieldIndex)];
     if (slot < 0)
         return false;
-    const int kind = sqlite3_column_type(m_row, slot);
+    const Db::Kind kind = m_row->kind(slot);
     const Type type = m_ds.m_slotTypes[size_t(slot)];
-    const bool isText = kind == SQLITE_TEXT && (type == Type::Text || type == Type::Memo);
-    const bool whole = kind == SQLITE_INTEGER && (type == Type::Integer || type == Type::AutoInc);
+    const bool isText = kind == Db::Kind::Text && (type == Type::Text || type == Type::Memo);
+    const bool whole = kind == Db::Kind::Integer && (type == Type::Integer || type == Type::AutoInc);
     if (!isText && !whole)
         return false;
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_row, slot));
-    text = QByteArrayView(p, sqlite3_column_bytes(m_row, slot));
+    text = m_row->text(slot);
     return true;
 }
 
@@ -343,12 +330,12 @@ void DataSet::refreshCurrent(const QString &keyField)
     Db::Statement st("SELECT * FROM (" + sql + ") q WHERE q." + quoted(m_columns[size_t(column)].name) + " = ?",
                      m_connection);
     st.bind(m_params);
-    st.bindAt(sqlite3_bind_parameter_count(st.raw()), value(column));
+    st.bindAt(st.parameterCount(), value(column));
     if (!st.step())
         return;
     std::vector<QVariant> &values = m_rows[size_t(m_current)].values;
     for (int c = 0; c < m_valueCount; ++c)
-        values[size_t(c)] = readTyped(st.raw(), c, m_slotTypes[size_t(c)]);
+        values[size_t(c)] = readTyped(st, c, m_slotTypes[size_t(c)]);
     emit valuesChanged();
 }
 
@@ -363,7 +350,7 @@ QString DataSet::selectSql() const
         sql += " WHERE " + m_filterSql;
     QStringList order;
     for (const QString &f : m_orderFields)
-        order << "t." + quoted(f) + (m_orderDescending ? " DESC" : "");
+        order << "t." + quoted(f) + Db::direction(m_orderDescending, Db::engine(m_connection));
     order << QStringLiteral("t.rowid");
     return sql + " ORDER BY " + order.join(", ");
 }
@@ -501,16 +488,15 @@ void DataSet::fetchAll()
     if (!m_table || m_valueCount == 0 || !isOpen())
         return;
     const auto st = orderedValues({});
-    sqlite3_stmt *raw = st->raw();
     RowMatcher matcher(m_rows);
     while (st->step()) {
-        const long long index = matcher.indexOf(sqlite3_column_int64(raw, m_valueCount));
+        const long long index = matcher.indexOf(st->integer(m_valueCount));
         if (index < 0 || !m_rows[size_t(index)].values.empty())
             continue;
         Row &r = m_rows[size_t(index)];
         r.values.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
-            r.values.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
+            r.values.push_back(readTyped(*st, c, m_slotTypes[size_t(c)]));
     }
 }
 
@@ -525,11 +511,10 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
         return;
     }
     const auto st = orderedValues(slotsOf(fields));
-    sqlite3_stmt *raw = st->raw();
     RowMatcher matcher(m_rows);
     while (st->step()) {
-        const long long index = matcher.indexOf(sqlite3_column_int64(raw, m_valueCount));
-        if (index >= 0 && !visit(WalkRow(*this, raw, int(index))))
+        const long long index = matcher.indexOf(st->integer(m_valueCount));
+        if (index >= 0 && !visit(WalkRow(*this, st.get(), int(index))))
             return;
     }
 }
@@ -544,9 +529,8 @@ bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
     read.reserve(size_t(m_valueCount));
     const bool found = m_fetch->step();
     if (found) {
-        sqlite3_stmt *raw = m_fetch->raw();
         for (int c = 0; c < m_valueCount; ++c)
-            read.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
+            read.push_back(readTyped(*m_fetch, c, m_slotTypes[size_t(c)]));
         values = std::move(read);
     }
     m_fetch->reset();
@@ -571,19 +555,19 @@ const std::vector<QVariant> &DataSet::rowValues(int row) const
     return r.values;
 }
 
-void DataSet::putKey(Row &r, std::string &keys, sqlite3_stmt *st, int column) const
+void DataSet::putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const
 {
     r.keyAt = quint32(keys.size());
     r.keyLength = -1;
-    const int kind = sqlite3_column_type(st, column);
-    if (kind == SQLITE_INTEGER) {
-        const qint64 n = sqlite3_column_int64(st, column);
+    const Db::Kind kind = st.kind(column);
+    if (kind == Db::Kind::Integer) {
+        const qint64 n = st.integer(column);
         keys.append(reinterpret_cast<const char *>(&n), sizeof n);
         r.keyLength = qint32(sizeof n);
-    } else if (kind != SQLITE_NULL) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
-        r.keyLength = sqlite3_column_bytes(st, column);
-        keys.append(text, size_t(r.keyLength));
+    } else if (kind != Db::Kind::Null) {
+        const QByteArrayView text = st.text(column);
+        r.keyLength = qint32(text.size());
+        keys.append(text.data(), size_t(r.keyLength));
     }
 }
 
@@ -642,7 +626,7 @@ bool DataSet::placeWritten(qint64 rowid)
             m_rows.erase(m_rows.begin() + index);
     } else {
         Row r{rowid, std::move(values)};
-        putKey(r, m_keys, key.raw(), 0);
+        putKey(r, m_keys, key, 0);
         const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
         if (index < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
@@ -679,15 +663,14 @@ void DataSet::load(qint64 keepRowid, bool readAll)
         m_filterBinds = f.binds;
         Db::Statement st(selectSql(), m_connection);
         bindInOrder(st, m_filterBinds);
-        sqlite3_stmt *raw = st.raw();
         // A reload mostly finds as many rows as there were.
         rows.reserve(std::max<size_t>(1024, m_rows.size()));
         std::string keys;
         keys.reserve(m_keys.size());
         while (st.step()) {
-            Row r{sqlite3_column_int64(raw, 0), {}};
+            Row r{st.integer(0), {}};
             if (m_keyField >= 0)
-                putKey(r, keys, raw, 1);
+                putKey(r, keys, st, 1);
             rows.push_back(std::move(r));
         }
         m_keys = std::move(keys);
@@ -744,23 +727,21 @@ void DataSet::loadQuery(std::vector<Row> &rows, bool readAll)
     m_calc.clear();
     {
         Db::Statement probe(m_sql, m_connection);
-        sqlite3_stmt *raw = probe.raw();
         for (int i = 0; i < probe.columnCount(); ++i) {
             Column c;
             c.name = probe.columnName(i);
             c.label = labels.value(c.name.toLower(), c.name);
             c.readOnly = true;
-            const char *table = sqlite3_column_table_name(raw, i);
-            const char *origin = sqlite3_column_origin_name(raw, i);
-            const Schema::Table *t = table ? Schema::table(QString::fromUtf8(table)) : nullptr;
-            const Schema::Field *f = t && origin ? t->field(QString::fromUtf8(origin)) : nullptr;
+            const Db::Origin origin = probe.origin(i);
+            const Schema::Table *t = origin.table.isEmpty() ? nullptr : Schema::table(origin.table);
+            const Schema::Field *f = t ? t->field(origin.field) : nullptr;
             if (f) {
                 c.type = f->type;
                 c.width = f->width;
             } else {
-                const char *decl = sqlite3_column_decltype(raw, i);
-                const QString d = decl ? QString::fromUtf8(decl).toUpper() : QString();
-                c.type = d.contains("INT") ? Type::Integer : d.contains("REAL") ? Type::Real : Type::Text;
+                c.type = origin.declared == Db::Kind::Integer ? Type::Integer
+                         : origin.declared == Db::Kind::Real  ? Type::Real
+                                                              : Type::Text;
             }
             m_columns.push_back(c);
             m_slotTypes.push_back(c.type);
@@ -788,7 +769,7 @@ void DataSet::loadQuery(std::vector<Row> &rows, bool readAll)
     m_pending = std::make_unique<Db::Statement>(sql, m_connection);
     m_pending->bind(m_params);
     // Filter values follow the query's own named parameters.
-    const int first = sqlite3_bind_parameter_count(m_pending->raw()) - int(binds.size());
+    const int first = m_pending->parameterCount() - int(binds.size());
     for (int i = 0; i < binds.size(); ++i)
         m_pending->bindAt(first + i + 1, binds[i]);
     if (readAll)
@@ -797,9 +778,9 @@ void DataSet::loadQuery(std::vector<Row> &rows, bool readAll)
 
 void DataSet::readPending(std::vector<Row> &rows, int count)
 {
-    sqlite3_stmt *raw = m_pending->raw();
+    Db::Statement &st = *m_pending;
     for (int i = 0; i < count; ++i) {
-        if (!m_pending->step()) {
+        if (!st.step()) {
             m_pending.reset(); // every row is read; the statement ends its read of the storage
             return;
         }
@@ -807,7 +788,7 @@ void DataSet::readPending(std::vector<Row> &rows, int count)
         r.rowid = qint64(rows.size()) + 1;
         r.values.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
-            r.values.push_back(readTyped(raw, c, m_slotTypes[size_t(c)]));
+            r.values.push_back(readTyped(st, c, m_slotTypes[size_t(c)]));
         rows.push_back(std::move(r));
     }
 }
@@ -1127,10 +1108,10 @@ void DataSet::post()
             binds << toStorage(i, m_buffer[size_t(i)]);
         }
         Db::Transaction tr(m_connection);
-        Db::exec("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
-                     marks.join(", ") + ")",
-                 binds, m_connection);
-        rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
+        rowid = Db::scalar("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
+                               marks.join(", ") + ") RETURNING rowid",
+                           binds, m_connection)
+                    .toLongLong();
         if (History::recorded(m_table->name))
             recordHistory(History::Op::New, rowid, filledFields(m_buffer, false), {}, m_buffer);
         tr.commit();
@@ -1180,7 +1161,7 @@ bool DataSet::postEdited()
         const QString name = quoted(m_columns[size_t(i)].name);
         sets << name + " = ?";
         binds << toStorage(i, m_buffer[size_t(i)]);
-        checks << name + " IS ?";
+        checks << name + " IS NOT DISTINCT FROM ?";
         checkBinds << toStorage(i, m_original[size_t(i)]);
     }
     binds << m_editRowid;
@@ -1189,7 +1170,7 @@ bool DataSet::postEdited()
     Db::exec("UPDATE " + quoted(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
                  checks.join(" AND "),
              binds, m_connection);
-    if (sqlite3_changes(Db::handle(m_connection)) == 1) {
+    if (Db::changes(m_connection) == 1) {
         recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
         tr.commit();
         return true;

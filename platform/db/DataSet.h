@@ -20,7 +20,6 @@
 #include <vector>
 
 class DataSet;
-struct sqlite3_stmt;
 
 // The values of one row (a stored row, the edit buffer, or a row of a walk
 // read straight from the storage), by name or by field index.
@@ -37,13 +36,13 @@ public:
     const DataSet &dataSet() const { return m_ds; }
 
 protected:
-    Record(const DataSet &ds, sqlite3_stmt *row) : m_ds(ds), m_row(row) {}
+    Record(const DataSet &ds, const Db::Statement *row) : m_ds(ds), m_row(row) {}
 
 private:
     QVariant slotValue(int slot) const;
     const DataSet &m_ds;
     const std::vector<QVariant> *m_values = nullptr;
-    sqlite3_stmt *m_row = nullptr;
+    const Db::Statement *m_row = nullptr;
     friend class DataSet;
 };
 
@@ -57,7 +56,7 @@ private:
         : Record(ds, values), m_index(index)
     {
     }
-    WalkRow(const DataSet &ds, sqlite3_stmt *row, int index) : Record(ds, row), m_index(index) {}
+    WalkRow(const DataSet &ds, const Db::Statement *row, int index) : Record(ds, row), m_index(index) {}
     int m_index;
     friend class DataSet;
 };
@@ -199,7 +198,7 @@ private:
         quint32 keyAt = 0;
     };
     // Keeps the key of r from a column of a statement in keys.
-    void putKey(Row &r, std::string &keys, sqlite3_stmt *st, int column) const;
+    void putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const;
     bool keyLess(const Row &a, const Row &b) const;
     QString keyText(const Row &r) const;
     bool placeWritten(qint64 rowid);

@@ -1,28 +1,19 @@
 #include "platform/db/Database.h"
+#include "platform/db/Engine.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QTime>
-#include <QUrl>
 #include <cstring>
 #include <functional>
-#include <sqlite3.h>
 #include <unicode/ucol.h>
 
 namespace Db {
 namespace {
-
-constexpr int BusyTimeoutMs = 8000;
-constexpr int WaitStepMs = 20;
 
 std::function<void()> &waitHandler()
 {
@@ -32,28 +23,23 @@ std::function<void()> &waitHandler()
 
 bool waitingNow = false;
 
-// Another workstation holds the file: wait for it up to the busy timeout, in
-// short steps, letting the program show the wait between them.
-int waitForLock(void *db, int count)
+// The open connections by name.
+QHash<QString, std::shared_ptr<Connection>> &connections()
 {
-    static QHash<void *, QElapsedTimer> since;  // per connection, from the first step of this wait
-    QElapsedTimer &t = since[db];
-    if (count == 0)
-        t.start();
-    const qint64 left = BusyTimeoutMs - t.elapsed();
-    if (left <= 0)
-        return 0;
-    if (waitHandler() && !waitingNow) {
-        waitingNow = true;
-        waitHandler()();
-        waitingNow = false;
-    }
-    sqlite3_sleep(int(std::min<qint64>(WaitStepMs, left)));
-    return 1;
+    static QHash<QString, std::shared_ptr<Connection>> open;
+    return open;
+}
+
+Connection &connectionOf(const QString &name)
+{
+    const auto it = connections().constFind(name);
+    if (it == connections().constEnd())
+        throw DbError(QStringLiteral("Nincs nyitott adatbázis kapcsolat."));
+    return **it;
 }
 
 // Statements alive per connection: closing a connection finalizes them first,
-// so the file is really closed and a later use reports the closed connection.
+// so the database is really closed and a later use reports the closed connection.
 QHash<QString, QSet<Statement *>> &liveStatements()
 {
     static QHash<QString, QSet<Statement *>> live;
@@ -90,92 +76,6 @@ UCollator *primary()
     return c;
 }
 
-int collateHu(void *, int lenA, const void *a, int lenB, const void *b)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcollUTF8(tertiary(), static_cast<const char *>(a), lenA,
-                                                static_cast<const char *>(b), lenB, &status);
-    if (U_SUCCESS(status) && r != UCOL_EQUAL)
-        return r == UCOL_LESS ? -1 : 1;
-    // Equal only when identical: the bytes decide what the collator calls equal.
-    const int n = std::min(lenA, lenB);
-    const int c = std::memcmp(a, b, size_t(n));
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    return lenA < lenB ? -1 : (lenA > lenB ? 1 : 0);
-}
-
-void caseFunction(sqlite3_context *ctx, int, sqlite3_value **argv, bool upper)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
-    const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-
-void upperFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) { caseFunction(ctx, argc, argv, true); }
-void lowerFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) { caseFunction(ctx, argc, argv, false); }
-
-void check(sqlite3 *db, int rc)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw DbError(lastMessage(db));
-}
-
-// Collation, functions and durability settings of every connection.
-void prepare(sqlite3 *db)
-{
-    sqlite3_busy_handler(db, waitForLock, db);
-    sqlite3_extended_result_codes(db, 1);
-    check(db, sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr));
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    check(db, sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr, nullptr));
-    check(db, sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr, nullptr));
-    // The first statements touch the file: a file that is no database or a
-    // lock held beyond the busy timeout surfaces here.
-    check(db, sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                               "SELECT count(*) FROM sqlite_master;",
-                           nullptr, nullptr, nullptr));
-}
-
-// A database of this program holds the member table, in every release of the
-// layout. The file is read on a connection of its own that can change nothing
-// (read-only, no locks, journals left alone), so a file of another program
-// (one kept in WAL mode, say) is refused exactly as it was. An error that may
-// come from another workstation's unfinished write is left to the real
-// connection, which recovers from it. The maintenance program alone takes a
-// file with no tables at all (a copy that went wrong): its upgrade fills it
-// as a new data folder is filled.
-void recognise(const QString &file, FolderLock::Use use)
-{
-    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    url.setQuery("mode=ro&immutable=1");
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
-                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    sqlite3_stmt *st = nullptr;
-    int rc = sqlite3_prepare_v2(db,
-                                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ugyfel' COLLATE NOCASE "
-                                "UNION ALL SELECT 1 WHERE ?1 AND NOT EXISTS (SELECT 1 FROM sqlite_master)",
-                                -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_int(st, 1, use == FolderLock::Use::Exclusive);
-        rc = sqlite3_step(st);
-    }
-    const QString refused = rc == SQLITE_DONE ? QStringLiteral("A fájl nem a Vorn adatbázisa (nincs benne ugyfel tábla): %1")
-                                                    .arg(QDir::toNativeSeparators(file))
-                            : (rc & 0xff) == SQLITE_NOTADB ? lastMessage(db)
-                                                           : QString();
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (!refused.isEmpty())
-        throw DbError(refused);
-}
-
 void openConnection(const QString &dataFolder, const QString &name, bool createFile, FolderLock::Use use)
 {
     close(name);
@@ -188,48 +88,29 @@ void openConnection(const QString &dataFolder, const QString &name, bool createF
         recognise(file, use);
     std::shared_ptr<FolderLock> lock = FolderLock::take(dataFolder, use);
     if (!lock)
-        throw FolderInUse(use == FolderLock::Use::Shared
-                              ? QStringLiteral("Az adatmappán a karbantartó program dolgozik; "
-                                               "próbálja újra, ha végzett.")
-                              : QStringLiteral("Az adatmappát más is használja."));
-
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        // mode=rw never creates a file, so a vanished network drive cannot give an empty database.
-        QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-        url.setQuery(createFile ? "mode=rwc" : "mode=rw");
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        if (!db.open())
-            failure = message(db.lastError().nativeErrorCode().toInt(), db.lastError().databaseText());
-    }
-    if (!failure.isNull()) {
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(failure);
-    }
+        throw FolderInUse(folderInUseMessage(use));
+    std::unique_ptr<Connection> c = openFile(file, createFile);
     folderLocks().insert(name, std::move(lock));
-    try {
-        prepare(handle(name));
-    } catch (...) {
-        close(name);
-        throw;
-    }
-}
-
-sqlite3_stmt *prepareStatement(sqlite3 *db, const QString &sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        const QString msg = lastMessage(db);
-        sqlite3_finalize(stmt);
-        throw DbError(msg);
-    }
-    return stmt;
+    connections().insert(name, std::move(c));
 }
 
 } // namespace
+
+QString folderInUseMessage(FolderLock::Use use)
+{
+    return use == FolderLock::Use::Shared
+               ? QStringLiteral("Az adatmappán a karbantartó program dolgozik; próbálja újra, ha végzett.")
+               : QStringLiteral("Az adatmappát más is használja.");
+}
+
+void showWait()
+{
+    if (waitHandler() && !waitingNow) {
+        waitingNow = true;
+        waitHandler()();
+        waitingNow = false;
+    }
+}
 
 QString databaseFile(const QString &dataFolder) { return QDir(dataFolder).filePath(FileName); }
 
@@ -242,6 +123,16 @@ void open(const QString &dataFolder, const QString &name, FolderLock::Use use)
     openConnection(dataFolder, name, false, use);
 }
 
+void open(const QString &dataFolder, const ServerSettings &server, const QString &name, FolderLock::Use use)
+{
+    if (server.motor == Engine::SQLite) {
+        open(dataFolder, name, use);
+        return;
+    }
+    close(name);
+    connections().insert(name, openServer(server, use));
+}
+
 void create(const QString &dataFolder, const QString &name)
 {
     openConnection(dataFolder, name, true, FolderLock::Use::Shared);
@@ -251,28 +142,33 @@ void close(const QString &name)
 {
     for (Statement *st : liveStatements().take(name))
         st->release();
-    if (QSqlDatabase::contains(name)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    // Only once the database file is closed may another take the folder.
+    connections().remove(name);
+    // Only once the database is closed may another take the folder.
     folderLocks().remove(name);
 }
 
-bool isOpen(const QString &name) { return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen(); }
+bool isOpen(const QString &name) { return connections().contains(name); }
 
-QSqlDatabase connection(const QString &name) { return QSqlDatabase::database(name, false); }
+Engine engine(const QString &name) { return connectionOf(name).engine(); }
 
 sqlite3 *handle(const QString &name)
 {
-    if (!isOpen(name))
-        throw DbError(QStringLiteral("Nincs nyitott adatbázis kapcsolat."));
-    const QVariant h = connection(name).driver()->handle();
-    return *static_cast<sqlite3 *const *>(h.data());
+    sqlite3 *h = connectionOf(name).sqliteHandle();
+    if (!h)
+        throw DbError(QStringLiteral("A kapcsolat nem beágyazott adatbázisfájlon van."));
+    return h;
 }
+
+bool isEmpty(const QString &name)
+{
+    return !scalar(engine(name) == Engine::SQLite
+                       ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1")
+                       : QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() LIMIT 1"),
+                   {}, name)
+                .isValid();
+}
+
+qint64 changes(const QString &name) { return connectionOf(name).changes(); }
 
 // A value of a text column (dates and times included) as the storage keeps it.
 QString storedText(const QVariant &v)
@@ -289,10 +185,7 @@ QString storedText(const QVariant &v)
     }
 }
 
-// How the storage keeps a value.
-enum class StoredKind { Null, Integer, Real, Blob, Text };
-
-static StoredKind storedKind(const QVariant &v)
+StoredKind storedKind(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return StoredKind::Null;
@@ -333,55 +226,28 @@ bool sameStored(const QVariant &a, const QVariant &b)
     }
 }
 
-static void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &v)
-{
-    int rc = SQLITE_OK;
-    switch (storedKind(v)) {
-    case StoredKind::Null:
-        rc = sqlite3_bind_null(stmt, index);
-        break;
-    case StoredKind::Integer:
-        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-        break;
-    case StoredKind::Real:
-        rc = sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
-    case StoredKind::Blob: {
-        const QByteArray b = v.toByteArray();
-        rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case StoredKind::Text: {
-        const QByteArray u = storedText(v).toUtf8();
-        rc = sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-    check(db, rc);
-}
-
 Statement::Statement(const QString &sql, const QString &name)
-    : m_name(name), m_db(handle(name)), m_stmt(prepareStatement(m_db, sql))
+    : m_name(name), m_cursor(connectionOf(name).prepare(sql))
 {
     liveStatements()[m_name].insert(this);
 }
 
 Statement::~Statement()
 {
-    if (m_stmt)
+    if (!m_released)
         liveStatements()[m_name].remove(this);
     release();
 }
 
 void Statement::release()
 {
-    sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
+    m_cursor.reset();
+    m_released = true;
 }
 
 void Statement::require() const
 {
-    if (!m_stmt)
+    if (!m_cursor)
         throw DbError(QStringLiteral("Nincs nyitott adatbázis kapcsolat."));
 }
 
@@ -389,121 +255,85 @@ void Statement::bind(const QVariantList &params)
 {
     require();
     for (int i = 0; i < params.size(); ++i)
-        bindValue(m_db, m_stmt, i + 1, params[i]);
+        m_cursor->bind(i + 1, params[i]);
 }
 
 void Statement::bind(const QVariantMap &params)
 {
     require();
     for (auto it = params.begin(); it != params.end(); ++it) {
-        const QByteArray name = ":" + it.key().toUtf8();
-        const int index = sqlite3_bind_parameter_index(m_stmt, name.constData());
+        const int index = m_cursor->parameterIndex(':' + it.key());
         if (index > 0)
-            bindValue(m_db, m_stmt, index, it.value());
+            m_cursor->bind(index, it.value());
     }
 }
 
 void Statement::bindAt(int index, const QVariant &value)
 {
     require();
-    bindValue(m_db, m_stmt, index, value);
+    m_cursor->bind(index, value);
 }
 
 void Statement::reset()
 {
     require();
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    m_cursor->reset();
 }
 
 bool Statement::step()
 {
     require();
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    if ((rc & 0xff) == SQLITE_CONSTRAINT)
-        throw RowRefused(lastMessage(m_db));
-    throw DbError(lastMessage(m_db));
+    return m_cursor->step();
 }
 
 QVariant Statement::column(int i) const
 {
-    switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(m_stmt, i);
+    switch (m_cursor->kind(i)) {
+    case Kind::Integer: {
+        const qint64 v = m_cursor->integer(i);
         return v == qint64(int(v)) ? QVariant(int(v)) : QVariant(v);
     }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, i);
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                 sqlite3_column_bytes(m_stmt, i));
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+    case Kind::Real:
+        return m_cursor->real(i);
+    case Kind::Text: {
+        const QByteArrayView t = m_cursor->text(i);
+        return QString::fromUtf8(t.data(), t.size());
+    }
+    case Kind::Blob:
+        return m_cursor->text(i).toByteArray();
     default:
         return QVariant();
     }
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+Kind Statement::kind(int i) const { return m_cursor->kind(i); }
+qint64 Statement::integer(int i) const { return m_cursor->integer(i); }
+double Statement::real(int i) const { return m_cursor->real(i); }
+QByteArrayView Statement::text(int i) const { return m_cursor->text(i); }
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+int Statement::columnCount() const
+{
+    require();
+    return m_cursor->columnCount();
+}
+
+QString Statement::columnName(int i) const { return m_cursor->columnName(i); }
+Origin Statement::origin(int i) const { return m_cursor->origin(i); }
+
+int Statement::parameterCount() const
+{
+    require();
+    return m_cursor->parameterCount();
+}
 
 void exec(const QString &sql, const QVariantList &params, const QString &name)
 {
     Statement st(sql, name);
-    if (!st.raw())
+    if (st.isEmpty())
         return; // only blanks and comments: nothing to run
     st.bind(params);
     while (st.step()) {
     }
-}
-
-namespace {
-
-// True when the text holds nothing but blanks and comments.
-bool onlyComments(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        if (text[i].isSpace()) {
-            ++i;
-        } else if (text.mid(i).startsWith(u"--")) {
-            const qsizetype end = text.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (text.mid(i).startsWith(u"/*")) {
-            const qsizetype end = text.indexOf(u"*/", i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-QStringList statements(const QString &script)
-{
-    // sqlite3_complete() tells whether a text ends a statement; asked at every
-    // ";", it splits exactly where SQLite itself would.
-    QStringList out;
-    QString current;
-    for (const QChar c : script) {
-        current += c;
-        if (c == u';' && sqlite3_complete(current.toUtf8().constData())) {
-            if (!onlyComments(QStringView(current).chopped(1)))
-                out << current;
-            current.clear();
-        }
-    }
-    if (!onlyComments(current))
-        out << current;
-    return out;
 }
 
 QVariant scalar(const QString &sql, const QVariantList &params, const QString &name)
@@ -513,44 +343,21 @@ QVariant scalar(const QString &sql, const QVariantList &params, const QString &n
     return st.step() ? st.column(0) : QVariant();
 }
 
-// Other workstations may be writing meanwhile, and a copy of the file taken
-// then can hold half a transaction. The backup reads the database under one
-// shared lock, waiting out a writer's commit within the busy timeout, so the
-// copy is the state of one moment.
-void backup(const QString &file, const QString &name)
-{
-    sqlite3 *dest = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &dest,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const auto fail = [dest] {
-        const QString msg = lastMessage(dest);
-        sqlite3_close(dest);
-        throw DbError(msg);
-    };
-    if (rc != SQLITE_OK)
-        fail();
-    sqlite3_backup *copy = sqlite3_backup_init(dest, "main", handle(name), "main");
-    if (!copy)
-        fail();
-    const int step = sqlite3_backup_step(copy, -1);
-    sqlite3_backup_finish(copy);  // leaves the step's error, a lock held too long included, on dest
-    if (step != SQLITE_DONE)
-        fail();
-    sqlite3_close(dest);
-}
+void backup(const QString &file, const QString &name) { connectionOf(name).backup(file); }
 
 // Inside a transaction already open (an import of many rows posting each one)
 // it is a savepoint of it, so the rows are stored with the enclosing one or not at all.
 Transaction::Transaction(const QString &name) : m_name(name), m_nested(inTransaction(name))
 {
-    exec(m_nested ? "SAVEPOINT vorn_nested" : "BEGIN IMMEDIATE", {}, m_name);
+    exec(m_nested ? "SAVEPOINT vorn_nested"
+                  : engine(name) == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN",
+         {}, m_name);
 }
 
 Transaction::~Transaction()
 {
     if (!m_done && isOpen(m_name))
-        sqlite3_exec(handle(m_name), m_nested ? "ROLLBACK TO vorn_nested; RELEASE vorn_nested" : "ROLLBACK",
-                     nullptr, nullptr, nullptr);
+        connectionOf(m_name).rollback(m_nested);
 }
 
 void Transaction::commit()
@@ -561,97 +368,7 @@ void Transaction::commit()
 
 bool inTransaction(const QString &name)
 {
-    return isOpen(name) && !sqlite3_get_autocommit(handle(name));
-}
-
-QString lastMessage(sqlite3 *db)
-{
-    return message(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-QString message(int code, const QString &raw)
-{
-    const auto after = [&raw](const char *prefix) { return raw.mid(raw.indexOf(prefix) + int(strlen(prefix))).trimmed(); };
-    switch (code) {
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE:
-        return QStringLiteral("Ismétlődő kulcs: ilyen %1 már van a táblában.").arg(after("failed:"));
-    case SQLITE_CONSTRAINT_CHECK:
-        // Every check of the layout is named after the rule it guards.
-        return QStringLiteral("Érvénytelen érték: %1.").arg(after("failed:"));
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return QStringLiteral("Hiányzó kötelező érték: %1.").arg(after("failed:"));
-    case SQLITE_CONSTRAINT_DATATYPE: {
-        static const QRegularExpression re("cannot store (\\w+) value in (\\w+) column (\\S+)");
-        const auto m = re.match(raw);
-        if (m.hasMatch()) {
-            const QString want = m.captured(2) == "INTEGER" ? QStringLiteral("egész számot")
-                                 : m.captured(2) == "REAL"  ? QStringLiteral("számot")
-                                                            : QStringLiteral("szöveget");
-            return QStringLiteral("Hibás típusú érték: a(z) %1 mező %2 vár.").arg(m.captured(3), want);
-        }
-        return QStringLiteral("Hibás típusú érték.");
-    }
-    case SQLITE_CONSTRAINT_TRIGGER:
-        return raw;  // the trigger's own text
-    default:
-        break;
-    }
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Az adatbázist egy másik munkaállomás használja (zárolva); próbálja újra később.");
-    case SQLITE_NOTADB:
-        return QStringLiteral("A fájl nem adatbázis, vagy sérült.");
-    case SQLITE_CORRUPT:
-        return QStringLiteral("Az adatbázis fájl sérült.");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Az adatbázis fájl nem nyitható meg.");
-    case SQLITE_READONLY:
-        return QStringLiteral("Az adatbázis csak olvasható.");
-    case SQLITE_FULL:
-        return QStringLiteral("Betelt a lemez; a változás nem tárolható.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Írási vagy olvasási hiba az adatbázis fájlban.");
-    default:
-        break;
-    }
-    // The common mistakes of a statement, by the storage's own wording; the
-    // names it quotes (table, field ...) are kept.
-    struct Known {
-        QRegularExpression raw;
-        const char *text;
-    };
-    static const Known known[] = {
-        {QRegularExpression("^no such table: (.+)$"), "Nincs ilyen tábla: %1."},
-        {QRegularExpression("^no such column: (.+)$"), "Nincs ilyen mező: %1."},
-        {QRegularExpression("^table (.+) has no column named (.+)$"), "A(z) %1 táblának nincs %2 nevű mezője."},
-        {QRegularExpression("^no such function: (.+)$"), "Nincs ilyen függvény: %1."},
-        {QRegularExpression("^no such index: (.+)$"), "Nincs ilyen index: %1."},
-        {QRegularExpression("^table (.+) already exists$"), "Már van ilyen nevű tábla: %1."},
-        {QRegularExpression("^index (.+) already exists$"), "Már van ilyen nevű index: %1."},
-        {QRegularExpression("^duplicate column name: (.+)$"), "Ismétlődő mezőnév: %1."},
-        {QRegularExpression("^ambiguous column name: (.+)$"), "Többértelmű mezőnév: %1; adja meg a tábláját is."},
-        {QRegularExpression("^near \"(.*)\": syntax error$"), "Formai hiba az SQL utasításban, itt: %1"},
-        {QRegularExpression("^incomplete input$"), "Az SQL utasítás befejezetlen."},
-        {QRegularExpression("^cannot start a transaction within a transaction$"),
-         "Már folyamatban van egy tranzakció; előbb le kell zárni (COMMIT vagy ROLLBACK)."},
-        {QRegularExpression("^cannot (?:commit|rollback) - no transaction is active$"),
-         "Nincs folyamatban tranzakció, amelyet le lehetne zárni."},
-        {QRegularExpression("^table (.+) has (\\d+) columns but (\\d+) values were supplied$"),
-         "A(z) %1 táblának %2 mezője van, de %3 érték van megadva."},
-        {QRegularExpression("^(\\d+) values for (\\d+) columns$"), "%1 érték van megadva %2 mezőhöz."},
-    };
-    for (const Known &k : known) {
-        const QRegularExpressionMatch m = k.raw.match(raw);
-        if (!m.hasMatch())
-            continue;
-        QString text = QString::fromUtf8(k.text);
-        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
-            text = text.arg(m.captured(i));
-        return text;
-    }
-    return QStringLiteral("Az adatbázis hibát jelzett:") + "\r\n" + raw;
+    return isOpen(name) && connectionOf(name).inTransaction();
 }
 
 int compareHu(QStringView a, QStringView b)
@@ -672,7 +389,16 @@ int compareHu(QStringView a, QStringView b)
 
 int compareHuUtf8(QByteArrayView a, QByteArrayView b)
 {
-    return collateHu(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(tertiary(), a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
+    if (U_SUCCESS(status) && r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    // Equal only when identical: the bytes decide what the collator calls equal.
+    const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 int comparePrimaryHu(QStringView a, QStringView b)
@@ -690,6 +416,20 @@ int KovetkezoAzon(const QString &table, const QString &field, const QString &con
 {
     const QVariant max = Db::scalar("SELECT MAX(" + field + ") AS maxazon FROM " + table + ";", {}, connection);
     return max.isNull() ? 1 : max.toInt() + 1;
+}
+
+QString Db::direction(bool descending, Engine engine)
+{
+    if (engine == Engine::SQLite)
+        return descending ? QStringLiteral(" DESC") : QString();
+    return descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST");
+}
+
+QString Db::keySet(const QString &param, const QString &name)
+{
+    return engine(name) == Engine::SQLite
+               ? "SELECT value FROM json_each(" + param + ")"
+               : "SELECT CAST(value AS integer) FROM json_array_elements_text(CAST(" + param + " AS json)) AS k(value)";
 }
 
 QString Db::keyList(const QList<int> &keys)

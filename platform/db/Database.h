@@ -3,16 +3,16 @@
 // Hungarian collation HU, Unicode upper()/lower() and the durability settings.
 #include "foundation/Error.h"
 #include "platform/db/FolderLock.h"
+#include "platform/db/Server.h"
 #include <QByteArrayView>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // An error of the storage, with its message in Hungarian.
 class DbError : public VornError {
@@ -49,6 +49,11 @@ QString databaseFile(const QString &dataFolder);
 void setWaitHandler(std::function<void()> handler);
 bool waiting();
 
+// Opens the connection `name` where server says: the server's database, or
+// (SQLite) dataFolder/vorn.sqlite as the other open() does. On a server the
+// folder-in-use rule is a session advisory lock of the same kinds.
+void open(const QString &dataFolder, const ServerSettings &server, const QString &name = Regiszter,
+          FolderLock::Use use = FolderLock::Use::Shared);
 // Opens the connection `name` on dataFolder/vorn.sqlite, closing it first if it
 // is open. Never creates the file: a missing file, a file that is not a database
 // of this program (refused before anything of it changes) or one locked beyond
@@ -60,8 +65,27 @@ void open(const QString &dataFolder, const QString &name = Regiszter, FolderLock
 void create(const QString &dataFolder, const QString &name = Regiszter);
 void close(const QString &name = Regiszter);
 bool isOpen(const QString &name = Regiszter);
-QSqlDatabase connection(const QString &name = Regiszter);
+// The engine of an open connection.
+Engine engine(const QString &name = Regiszter);
+// The embedded file's own handle, for tests and the bench's raw baseline;
+// throws DbError for a connection to a server.
 sqlite3 *handle(const QString &name = Regiszter);
+// True when the connection's database holds no table at all (a new database
+// on a server, waiting for its layout).
+bool isEmpty(const QString &name = Regiszter);
+
+// The kind of a value read from a statement's row.
+enum class Kind { Null, Integer, Real, Text, Blob };
+
+// Where a result column comes from: the table and field of the layout when it
+// is one straight from a table, and the kind its declaration gives.
+struct Origin {
+    QString table;
+    QString field;
+    Kind declared = Kind::Text;
+};
+
+class Cursor;
 
 // One prepared statement on a connection, for the data layer's own reading.
 class Statement {
@@ -76,17 +100,27 @@ public:
     void reset();  // ready to run again with new values
     bool step();                            // true while there is a row; throws DbError (RowRefused)
     QVariant column(int i) const;           // integer, real, text, blob or null as stored
+    // Typed reads of the current row, without making a QVariant.
+    Kind kind(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    QByteArrayView text(int i) const;  // a text as UTF-8, a whole number in digits, a blob's bytes
     int columnCount() const;
     QString columnName(int i) const;
-    struct sqlite3_stmt *raw() const { return m_stmt; }
+    Origin origin(int i) const;
+    int parameterCount() const;
+    bool isEmpty() const { return !m_cursor && !m_released; }  // only blanks and comments
     void release();  // finalizes it; called when its connection closes
 
 private:
     void require() const;
     QString m_name;
-    sqlite3 *m_db;
-    struct sqlite3_stmt *m_stmt;
+    std::unique_ptr<Cursor> m_cursor;
+    bool m_released = false;
 };
+
+// The number of rows the last INSERT, UPDATE or DELETE of the connection changed.
+qint64 changes(const QString &name = Regiszter);
 
 // True when a and b are stored alike: both null, equal numbers, or the same
 // text as the storage keeps it (dates as YYYY-MM-DD ...).
@@ -126,8 +160,6 @@ private:
 // own began (BEGIN, SAVEPOINT) and nothing has ended yet.
 bool inTransaction(const QString &name = Regiszter);
 
-// The storage's message for the last error of the connection, in Hungarian.
-QString lastMessage(sqlite3 *db);
 // The Hungarian text of an error of the storage, by its (extended) code and its
 // own English text; an error without a text of its own gives "Az adatbázis
 // hibát jelzett:" with the storage's text on the second line.
@@ -149,8 +181,13 @@ bool startsWithHu(QStringView text, QStringView prefix);
 
 namespace Db {
 // Keys as one parameter: a JSON array ("[3,17]") that a statement reads as a
-// set with json_each, "... IN (SELECT value FROM json_each(:keys))".
+// set with keySet, "... IN (" + keySet(":keys") + ")".
 QString keyList(const QList<int> &keys);
+// The direction of an ORDER BY term with nulls where the embedded file puts
+// them (first when rising, last when falling), in the connection's dialect.
+QString direction(bool descending, Engine engine);
+// The rows of the whole numbers of a keyList parameter, in the connection's dialect.
+QString keySet(const QString &param, const QString &name = Regiszter);
 } // namespace Db
 
 // KovetkezoAzon: the largest value of field in table plus one; 1 for an empty table.

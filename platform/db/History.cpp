@@ -69,7 +69,7 @@ int removeOlderThan(int years, const QDate &today, const QString &connection)
 {
     Db::exec(QStringLiteral("DELETE FROM valtozas WHERE idopont < ?"),
              {today.addYears(-years).toString(Qt::ISODate)}, connection);
-    return int(Db::scalar(QStringLiteral("SELECT changes()"), {}, connection).toInt());
+    return int(Db::changes(connection));
 }
 
 } // namespace History

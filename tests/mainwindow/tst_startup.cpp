@@ -15,6 +15,7 @@
 #include "catches/TorzsHalfaj.h"
 #include "payments/TorzsFiztip.h"
 #include "platform/ui/MessageBoxes.h"
+#include "tests/support/PgCluster.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -83,6 +84,8 @@ private slots:
     void refusedWhileMaintenanceHoldsTheFolder();
     void rightsOfTheUserLoggedIn_data();
     void rightsOfTheUserLoggedIn();
+    void emptyServerDatabaseAsks_data();
+    void emptyServerDatabaseAsks();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -523,6 +526,44 @@ void TestStartup::rightsOfTheUserLoggedIn()
                      !editor);
         }
     session() = Session();
+}
+
+// A workstation set to a server database that has no tables yet asks before
+// it makes them, and then starts on them as on a new data folder.
+void TestStartup::emptyServerDatabaseAsks_data()
+{
+    QTest::addColumn<bool>("igen");
+    QTest::newRow("Igen: the tables are made") << true;
+    QTest::newRow("Nem: nothing is made, the start ends") << false;
+}
+
+void TestStartup::emptyServerDatabaseAsks()
+{
+    QFETCH(bool, igen);
+    const Db::ServerSettings server = PgCluster::newDatabase();
+    IniFile ini(folders().settingsFile);
+    server.write(ini);
+    QVERIFY(ini.save());
+    MessageBoxHook::expect(igen ? QMessageBox::Yes : QMessageBox::No);
+    Tfrm_Main w;
+    const int logins = driveModals([&] { QCOMPARE(w.Inditas(), igen); }, answerLogin(true));
+    QCOMPARE(logins, igen ? 1 : 0);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Megerősítés"));
+    QCOMPARE(MessageBoxHook::shown()[0].text, QString("Az adatbázis üres. Létrehozzam a táblákat?"));
+    if (igen) {
+        QCOMPARE(Db::engine(), Db::Engine::PostgreSQL);
+        QCOMPARE(w.windowTitle(), QString("Vorn V5.0.1.158: [Horgászegyesület]"));
+        QCOMPARE(Db::scalar("SELECT count(*) FROM irsz").toInt(), 3574);
+        QCOMPARE(Db::scalar("SELECT count(*) FROM beallit").toInt(), 1);
+        QCOMPARE(Db::scalar("SELECT count(*) FROM naplo WHERE sikeres = 'I'").toInt(), 1);
+        w.close();
+    } else {
+        QVERIFY(!Db::isOpen());
+        Db::open(m_folder->data(), server, "ellenorzes");
+        QVERIFY(Db::isEmpty("ellenorzes"));
+        Db::close("ellenorzes");
+    }
 }
 
 QTEST_MAIN(TestStartup)

@@ -40,8 +40,8 @@ check "package named vorn_<version>_<arch>.deb" test -f "$deb"
 [[ -f "$deb" ]] || exit 1
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6widgets6 libqt6sql6 libqt6printsupport6 libsqlite3-0 libpq5 libicu72 libqscintilla2-qt6-15 \
-  libzip4 libxlsxwriter4 pxlib1 libfreexl1 libsodium23 libqt6sql6-sqlite qt6-translations-l10n \
+for dep in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libpq5 libicu72 libqscintilla2-qt6-15 \
+  libzip4 libxlsxwriter4 pxlib1 libfreexl1 libsodium23 qt6-translations-l10n \
   libqt6charts6 fonts-liberation fonts-dejavu-core; do
   check "depends on $dep" grep -Eq "(^|, )$dep( |,|$)" <<<"$depends"
 done

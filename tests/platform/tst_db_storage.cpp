@@ -1,9 +1,12 @@
 // The storage of a data folder: the layout a new installation brings, the
 // refusals of the storage itself, the Hungarian order and opening a folder.
+// Run on the embedded file and (VORN_TEST_ENGINE=PostgreSQL) on a server.
 #include "foundation/Schema.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Password.h"
 #include "platform/db/Database.h"
+#include "platform/db/DataSet.h"
+#include "tests/support/PgCluster.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -11,6 +14,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+
+namespace {
+
+bool onServer() { return PgCluster::testEngine() == Db::Engine::PostgreSQL; }
+
+// The fields of a table as the storage made them, in order.
+QStringList storedFields(const QString &table)
+{
+    Db::Statement st(onServer() ? "SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                  "current_schema() AND table_name = lower(?) AND column_name <> 'rowid' "
+                                  "ORDER BY ordinal_position"
+                                : "SELECT name FROM pragma_table_info(?)");
+    st.bind({table});
+    QStringList names;
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+} // namespace
 
 class TestStorage : public QObject {
     Q_OBJECT
@@ -23,6 +46,11 @@ private slots:
     void storageMessages_data();
     void storageMessages();
     void hungarianOrder();
+    void hungarianAlphabet_data();
+    void hungarianAlphabet();
+    void folderInUse_data();
+    void folderInUse();
+    void newServerDatabaseIsEmpty();
     void unicodeUpperLower();
     void openRefusesFolderWithoutDatabase();
     void openRefusesFileThatIsNoDatabase();
@@ -32,6 +60,9 @@ private slots:
     void emptyFileOpensOnlyForMaintenance();
     void createRefusesExistingDatabase();
     void nextKey();
+    void counterNeverReusesAValue();
+    void keySetReadsTheKeyList_data();
+    void keySetReadsTheKeyList();
 };
 
 void TestStorage::newFolderHasTheLayout()
@@ -39,20 +70,30 @@ void TestStorage::newFolderHasTheLayout()
     TestDataFolder folder;
     QCOMPARE(int(Schema::tables().size()), 18);
     for (const Schema::Table &t : Schema::tables()) {
-        Db::Statement st("PRAGMA table_info(\"" + t.name + "\")");
-        QStringList names;
-        while (st.step())
-            names << st.column(1).toString();
         QStringList expected;
         for (const Schema::Field &f : t.fields)
-            expected << f.name;
-        QCOMPARE(names, expected);
-        QCOMPARE(Db::scalar("SELECT strict FROM pragma_table_list WHERE name = ?", {t.name}).toInt(), 1);
+            expected << (onServer() ? f.name.toLower() : f.name);
+        QCOMPARE(storedFields(t.name), expected);
         for (const Schema::Index &ix : t.indexes)
-            QCOMPARE(Db::scalar("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?", {ix.name})
+            QCOMPARE(Db::scalar(onServer() ? "SELECT tablename FROM pg_indexes WHERE indexname = lower(?)"
+                                           : "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?",
+                                {ix.name})
                          .toString(),
-                     t.name);
+                     onServer() ? t.name.toLower() : t.name);
     }
+    if (onServer()) {
+        // Every text in the Hungarian order of ICU.
+        QCOMPARE(Db::scalar("SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                            "AND data_type IN ('text', 'character varying') AND collation_name IS DISTINCT FROM 'hu'")
+                     .toInt(),
+                 0);
+        QCOMPARE(Db::scalar("SELECT collprovider::text || collisdeterministic::text FROM pg_collation WHERE collname = 'hu'")
+                     .toString(),
+                 QString("itrue"));
+        return;
+    }
+    for (const Schema::Table &t : Schema::tables())
+        QCOMPARE(Db::scalar("SELECT strict FROM pragma_table_list WHERE name = ?", {t.name}).toInt(), 1);
     QCOMPARE(Db::scalar("PRAGMA journal_mode").toString(), QString("delete"));
     QCOMPARE(Db::scalar("PRAGMA synchronous").toInt(), 2);  // FULL
 }
@@ -65,7 +106,7 @@ void TestStorage::newFolderHasInstallationRows()
     QCOMPARE(Db::scalar("SELECT irsz || ' ' || varos FROM irsz WHERE Id = 1").toString(), QString("8128 Aba"));
     QCOMPARE(Db::scalar("SELECT varos FROM irsz WHERE Id = 3").toString(), QString("Abádszalók"));
     // The default password is stored only as its hash.
-    QCOMPARE(Db::scalar("SELECT rendszergazda || torzsszerkeszt || ifnull(jelszo, '-') FROM felhasznalo "
+    QCOMPARE(Db::scalar("SELECT rendszergazda || torzsszerkeszt || coalesce(jelszo, '-') FROM felhasznalo "
                         "WHERE felhasznalo = ?",
                         {DataFolder::DefaultUser})
                  .toString(),
@@ -87,38 +128,44 @@ void TestStorage::storageRefuses_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("serverMessage");  // where the server cannot name the field
     QTest::newRow("duplicate integer key")
-        << "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Második')" << "Ismétlődő kulcs";
+        << "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Második')" << "Ismétlődő kulcs: ilyen tipus.Tipus" << "";
     QTest::newRow("duplicate text key")
-        << "INSERT INTO felhasznalo (felhasznalo) VALUES ('rendszergazda')" << "Ismétlődő kulcs";
+        << "INSERT INTO felhasznalo (felhasznalo) VALUES ('rendszergazda')"
+        << "Ismétlődő kulcs: ilyen felhasznalo.felhasznalo" << "";
     QTest::newRow("text longer than its width")
         << "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (2, '" + QString(26, QChar(0x151)) + "')"
-        << "tipus.Tipus_nev: legfeljebb 25 karakter";
+        << "tipus.Tipus_nev: legfeljebb 25 karakter" << "Érvénytelen érték: legfeljebb 25 karakter.";
     QTest::newRow("text in an integer field")
-        << "INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 'abc')" << "Hibás típusú érték";
+        << "INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 'abc')" << "Hibás típusú érték" << "";
     QTest::newRow("integer beyond 32 bits")
-        << "INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 2147483648)" << "32 bites egész szám";
+        << "INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 2147483648)" << "32 bites egész szám" << "";
     QTest::newRow("no such date")
-        << "INSERT INTO ugyfel (Ugyfel, Dat_szul) VALUES (1, '2026-02-30')" << "ugyfel.Dat_szul: dátum";
+        << "INSERT INTO ugyfel (Ugyfel, Dat_szul) VALUES (1, '2026-02-30')" << "ugyfel.Dat_szul: dátum"
+        << "Érvénytelen érték: dátum vagy időpont";
     QTest::newRow("time of day out of range")
-        << "INSERT INTO napifogas (ugyfel, tol) VALUES (1, '25:00:00')" << "napifogas.tol: időpont";
+        << "INSERT INTO napifogas (ugyfel, tol) VALUES (1, '25:00:00')" << "napifogas.tol: időpont"
+        << "Érvénytelen érték: dátum vagy időpont";
     QTest::newRow("same document twice")
-        << "INSERT INTO megj (ugyfel, doknev) VALUES (1, '/a.pdf'), (1, '/a.pdf')" << "Ismétlődő kulcs";
+        << "INSERT INTO megj (ugyfel, doknev) VALUES (1, '/a.pdf'), (1, '/a.pdf')" << "Ismétlődő kulcs" << "";
     QTest::newRow("text key missing")
-        << "INSERT INTO cimke (felsomargo) VALUES (1.5)" << "Hiányzó kötelező érték";
+        << "INSERT INTO cimke (felsomargo) VALUES (1.5)" << "Hiányzó kötelező érték" << "";
 }
 
 void TestStorage::storageRefuses()
 {
     QFETCH(QString, sql);
     QFETCH(QString, message);
+    QFETCH(QString, serverMessage);
     TestDataFolder folder;
     Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Felnőtt')");
+    const QString expected = onServer() && !serverMessage.isEmpty() ? serverMessage : message;
     try {
         Db::exec(sql);
         QFAIL("the storage took the row");
-    } catch (const DbError &e) {
-        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    } catch (const RowRefused &e) {
+        QVERIFY2(e.message().contains(expected, Qt::CaseInsensitive), qPrintable(e.message()));
     }
 }
 
@@ -138,39 +185,50 @@ void TestStorage::storageMessages_data()
 {
     QTest::addColumn<QStringList>("script");  // the last statement fails
     QTest::addColumn<QString>("message");
-    QTest::newRow("no such table") << QStringList{"SELECT * FROM nincs"} << "Nincs ilyen tábla: nincs.";
-    QTest::newRow("no such field") << QStringList{"SELECT nincs FROM tipus"} << "Nincs ilyen mező: nincs.";
+    QTest::addColumn<QString>("serverMessage");  // empty: the same
+    QTest::newRow("no such table") << QStringList{"SELECT * FROM nincs"} << "Nincs ilyen tábla: nincs." << "";
+    QTest::newRow("no such field") << QStringList{"SELECT nincs FROM tipus"} << "Nincs ilyen mező: nincs." << "";
     QTest::newRow("no such field to store")
-        << QStringList{"INSERT INTO tipus (tipus, nincs) VALUES (1, 2)"} << "A(z) tipus táblának nincs nincs nevű mezője.";
-    QTest::newRow("syntax") << QStringList{"SELEC 1"} << "Formai hiba az SQL utasításban, itt: SELEC";
-    QTest::newRow("incomplete") << QStringList{"SELECT * FROM"} << "Az SQL utasítás befejezetlen.";
+        << QStringList{"INSERT INTO tipus (tipus, nincs) VALUES (1, 2)"} << "A(z) tipus táblának nincs nincs nevű mezője."
+        << "";
+    QTest::newRow("syntax") << QStringList{"SELEC 1"} << "Formai hiba az SQL utasításban, itt: SELEC" << "";
+    QTest::newRow("incomplete") << QStringList{"SELECT * FROM"} << "Az SQL utasítás befejezetlen." << "";
     QTest::newRow("transaction within a transaction")
-        << QStringList{"BEGIN", "BEGIN"} << "Már folyamatban van egy tranzakció; előbb le kell zárni (COMMIT vagy ROLLBACK).";
+        << QStringList{"BEGIN", "BEGIN"} << "Már folyamatban van egy tranzakció; előbb le kell zárni (COMMIT vagy ROLLBACK)."
+        << "";
     QTest::newRow("commit without a transaction")
-        << QStringList{"COMMIT"} << "Nincs folyamatban tranzakció, amelyet le lehetne zárni.";
+        << QStringList{"COMMIT"} << "Nincs folyamatban tranzakció, amelyet le lehetne zárni." << "";
     QTest::newRow("table already there")
-        << QStringList{"CREATE TABLE tipus (x)"} << "Már van ilyen nevű tábla: tipus.";
+        << QStringList{"CREATE TABLE tipus (x integer)"} << "Már van ilyen nevű tábla: tipus." << "";
     QTest::newRow("values and fields differ")
-        << QStringList{"INSERT INTO tipus (tipus, tipus_nev) VALUES (1)"} << "1 érték van megadva 2 mezőhöz.";
+        << QStringList{"INSERT INTO tipus (tipus, tipus_nev) VALUES (1)"} << "1 érték van megadva 2 mezőhöz."
+        << "Az adatbázis hibát jelzett:\r\nINSERT has more target columns than expressions";
     QTest::newRow("locked by another workstation")
         << QStringList{"LOCK", "UPDATE tipus SET szin = 1"}
-        << "Az adatbázist egy másik munkaállomás használja (zárolva); próbálja újra később.";
+        << "Az adatbázist egy másik munkaállomás használja (zárolva); próbálja újra később." << "";
     QTest::newRow("no text of its own: the storage's on the second line")
-        << QStringList{"SELECT abs(1, 2)"}
-        << "Az adatbázis hibát jelzett:\r\nwrong number of arguments to function abs()";
+        << QStringList{"SELECT abs(1, 2)"} << "Az adatbázis hibát jelzett:\r\nwrong number of arguments to function abs()"
+        << "Nincs ilyen függvény: abs.";
 }
 
 void TestStorage::storageMessages()
 {
     QFETCH(QStringList, script);
     QFETCH(QString, message);
+    QFETCH(QString, serverMessage);
     TestDataFolder folder;
     const QString last = script.takeLast();
     for (const QString &sql : script) {
         if (sql == "LOCK") {  // another connection writes; this one does not wait here
-            Db::open(folder.data(), "masik");
-            Db::exec("BEGIN EXCLUSIVE", {}, "masik");
-            sqlite3_busy_timeout(Db::handle(), 0);
+            folder.openOther("masik");
+            if (onServer()) {
+                Db::exec("BEGIN", {}, "masik");
+                Db::exec("LOCK TABLE tipus IN EXCLUSIVE MODE", {}, "masik");
+                Db::exec("SET lock_timeout = '100ms'");
+            } else {
+                Db::exec("BEGIN EXCLUSIVE", {}, "masik");
+                sqlite3_busy_timeout(Db::handle(), 0);
+            }
         } else {
             Db::exec(sql);
         }
@@ -179,7 +237,7 @@ void TestStorage::storageMessages()
         Db::exec(last);
         QFAIL("the storage took the statement");
     } catch (const DbError &e) {
-        QCOMPARE(e.message(), message);
+        QCOMPARE(e.message(), onServer() && !serverMessage.isEmpty() ? serverMessage : message);
     }
     Db::close("masik");
 }
@@ -207,6 +265,122 @@ void TestStorage::hungarianOrder()
     QVERIFY(Db::compareHu(u"kiss", u"Kiss") != 0);
 }
 
+// The Hungarian alphabet on the storage, in the data set and in compareHu
+// alike: each group is in its expected order, stored shuffled.
+void TestStorage::hungarianAlphabet_data()
+{
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("digraphs after their first letter")
+        << QStringList{"cukor", "csiga", "dob", "dzeta", "dzsungel", "gomba", "gyár", "lúd", "lyuk",
+                       "nap", "nyak", "sas", "szem", "tök", "tyúk", "zab", "zsák"};
+    QTest::newRow("digraphs inside and doubled")
+        << QStringList{"kocka", "kocsi", "megy", "meggy", "Rácz", "Rácsa", "vitorla", "vitte", "vityilló"};
+    QTest::newRow("accents only as tie-breakers")
+        << QStringList{"Ábel", "Abos", "ár", "arc", "ív", "izom", "olló", "óra", "ökör", "őz", "ugar", "úr",
+                       "űr", "ürge"};
+    QTest::newRow("letter case last, equal only when identical")
+        << QStringList{"Kis", "kiss", "Kiss", "kissné", "Kissné"};
+    QTest::newRow("every letter of the alphabet")
+        << QStringList{"a", "á", "b", "c", "cs", "d", "dz", "dzs", "e", "é", "f", "g", "gy", "h", "i", "í",
+                       "j", "k", "l", "ly", "m", "n", "ny", "o", "ó", "ö", "ő", "p", "q", "r", "s", "sz",
+                       "t", "ty", "u", "ú", "ü", "ű", "v", "w", "x", "y", "z", "zs"};
+}
+
+void TestStorage::hungarianAlphabet()
+{
+    QFETCH(QStringList, expected);
+    TestDataFolder folder;
+    QStringList shuffled = expected;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
+    int key = 0;
+    for (const QString &name : shuffled)
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (?, ?)", {++key, name});
+    QStringList stored;
+    for (const QString &row : storedRows("SELECT Ugyfel_nev FROM ugyfel ORDER BY Ugyfel_nev"))
+        stored << row;
+    QCOMPARE(stored, expected);
+    DataSet members;
+    members.setTable("ugyfel", "Ugyfel_nev");
+    members.open();
+    QStringList listed;
+    for (int r = 0; r < members.recordCount(); ++r)
+        listed << members.valueAt(r, "Ugyfel_nev").toString();
+    QCOMPARE(listed, expected);
+    std::sort(shuffled.begin(), shuffled.end(), [](const QString &a, const QString &b) { return Db::compareHu(a, b) < 0; });
+    QCOMPARE(shuffled, expected);
+}
+
+// Every workstation holds the data shared, the maintenance program alone:
+// whichever comes second is refused with the rule's message.
+void TestStorage::folderInUse_data()
+{
+    QTest::addColumn<bool>("maintenanceFirst");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("maintenance while a workstation works") << false << "Az adatmappát más is használja.";
+    QTest::newRow("workstation while maintenance works")
+        << true << "Az adatmappán a karbantartó program dolgozik; próbálja újra, ha végzett.";
+}
+
+void TestStorage::folderInUse()
+{
+    QFETCH(bool, maintenanceFirst);
+    QFETCH(QString, message);
+    TestDataFolder folder;
+    folder.openOther("masik");  // a second workstation shares it
+    if (maintenanceFirst) {
+        Db::close();
+        Db::close("masik");
+        folder.openOther("karbantartas", FolderLock::Use::Exclusive);
+    }
+    try {
+        maintenanceFirst ? folder.openOther("harmadik") : folder.openOther("karbantartas", FolderLock::Use::Exclusive);
+        QFAIL("the data were taken twice");
+    } catch (const FolderInUse &e) {
+        QCOMPARE(e.message(), message);
+    }
+    Db::close("masik");
+    Db::close("karbantartas");
+    Db::close();
+    // Once the holder is gone, the other use is had.
+    maintenanceFirst ? folder.openOther("harmadik") : folder.openOther("karbantartas", FolderLock::Use::Exclusive);
+    Db::close("harmadik");
+    Db::close("karbantartas");
+}
+
+// The register asks before it makes the tables in a server database that
+// has none; a data folder's database is never empty.
+void TestStorage::newServerDatabaseIsEmpty()
+{
+    TestDataFolder folder;
+    QVERIFY(!Db::isEmpty());
+    if (!onServer())
+        return;
+    const Db::ServerSettings fresh = PgCluster::newDatabase();
+    Db::open(folder.data(), fresh, "uj");
+    QVERIFY(Db::isEmpty("uj"));
+    DataFolder::createLayout("uj");
+    QVERIFY(!Db::isEmpty("uj"));
+    // The starting rows are those of a new data folder.
+    Db::open(folder.data(), "fajl");
+    for (const QString &sql : {QStringLiteral("SELECT * FROM irsz ORDER BY Id"), QStringLiteral("SELECT * FROM beallit"),
+                               QStringLiteral("SELECT felhasznalo, rendszergazda FROM felhasznalo"),
+                               QStringLiteral("SELECT * FROM tulajdonos")}) {
+        Db::Statement server(sql, "uj"), file(sql, "fajl");
+        int rows = 0;
+        while (server.step()) {
+            QVERIFY(file.step());
+            for (int i = 0; i < file.columnCount(); ++i)
+                QVERIFY2(Db::sameStored(server.column(i), file.column(i)), qPrintable(sql));
+            ++rows;
+        }
+        QVERIFY(!file.step());
+        QVERIFY(rows > 0);
+    }
+    Db::close("fajl");
+    Db::close("uj");
+}
+
 void TestStorage::unicodeUpperLower()
 {
     TestDataFolder folder;
@@ -217,6 +391,8 @@ void TestStorage::unicodeUpperLower()
 
 void TestStorage::openRefusesFolderWithoutDatabase()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     QTemporaryDir dir;
     QVERIFY_THROWS_EXCEPTION(DbError, Db::open(dir.path()));
     QVERIFY(!QFile::exists(Db::databaseFile(dir.path())));  // nothing was created
@@ -225,6 +401,8 @@ void TestStorage::openRefusesFolderWithoutDatabase()
 
 void TestStorage::openRefusesFileThatIsNoDatabase()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     QTemporaryDir dir;
     QFile f(Db::databaseFile(dir.path()));
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -241,6 +419,8 @@ void TestStorage::openRefusesFileThatIsNoDatabase()
 
 void TestStorage::openRefusesLockedDatabase()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     TestDataFolder folder;
     Db::close();
     // Another workstation holds the file locked for writing beyond the busy timeout.
@@ -270,6 +450,8 @@ void TestStorage::foreignFileRefusedUntouched_data()
 
 void TestStorage::foreignFileRefusedUntouched()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     QFETCH(QString, journalMode);
     QTemporaryDir dir;
     const QString file = Db::databaseFile(dir.path());
@@ -298,6 +480,8 @@ void TestStorage::foreignFileRefusedUntouched()
 // but the maintenance program may open it to fill it as a new folder.
 void TestStorage::emptyFileOpensOnlyForMaintenance()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     QTemporaryDir dir;
     const QString file = Db::databaseFile(dir.path());
     {
@@ -315,6 +499,8 @@ void TestStorage::emptyFileOpensOnlyForMaintenance()
 
 void TestStorage::createRefusesExistingDatabase()
 {
+    if (onServer())
+        QSKIP("the embedded file's own case");
     TestDataFolder folder;
     Db::close();
     QVERIFY_THROWS_EXCEPTION(DbError, DataFolder::create(folder.data()));
@@ -330,6 +516,43 @@ void TestStorage::nextKey()
     QCOMPARE(KovetkezoAzon("tipus", "tipus"), 8);
     Db::exec("INSERT INTO ugyfel (Ugyfel, Sorszam) VALUES (1, 41), (2, NULL)");
     QCOMPARE(KovetkezoAzon("ugyfel", "Sorszam"), 42);
+}
+
+// An auto-increment key passes every key stored, given ones too, and never
+// gives a value again once its row is deleted.
+void TestStorage::counterNeverReusesAValue()
+{
+    TestDataFolder folder;
+    Db::exec("INSERT INTO ugyfel_fiz (ugyfel_fiz, ugyfel, osszeg) VALUES (40, 1, 100)");
+    const auto add = [] {
+        return Db::scalar("INSERT INTO ugyfel_fiz (ugyfel, osszeg) VALUES (1, 200) RETURNING ugyfel_fiz").toInt();
+    };
+    QCOMPARE(add(), 41);
+    Db::exec("DELETE FROM ugyfel_fiz WHERE ugyfel_fiz = 41");
+    QCOMPARE(add(), 42);
+    Db::exec("DELETE FROM ugyfel_fiz");
+    QCOMPARE(add(), 43);
+}
+
+// A list of keys is one parameter, read as a set in the engine's own way.
+void TestStorage::keySetReadsTheKeyList_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("some") << QList<int>{4, 2, 9} << QStringList{"2", "4"};
+    QTest::newRow("none") << QList<int>{} << QStringList{};
+    QTest::newRow("one") << QList<int>{5} << QStringList{"5"};
+}
+
+void TestStorage::keySetReadsTheKeyList()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, found);
+    TestDataFolder folder;
+    Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'a'), (2, 'b'), (3, 'c'), (4, 'd'), (5, 'e')");
+    QCOMPARE(storedRows("SELECT Tipus FROM tipus WHERE Tipus IN (" + Db::keySet(":keys") + ") ORDER BY Tipus",
+                        {Db::keyList(keys)}),
+             found);
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

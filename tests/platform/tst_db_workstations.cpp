@@ -48,6 +48,12 @@ int storedCount(const QString &post)
         .toInt();
 }
 
+// The file's own check finds it sound; a server keeps its own tables sound.
+bool sound()
+{
+    return Db::engine() != Db::Engine::SQLite || Db::scalar("PRAGMA integrity_check").toString() == "ok";
+}
+
 } // namespace
 
 class TestWorkstations : public QObject {
@@ -75,7 +81,7 @@ void TestWorkstations::init()
     Db::exec("INSERT INTO tipus (Tipus, Tipus_nev, szin) VALUES (1, 'Felnőtt', 255), (2, 'Ifjúsági', -1)");
     Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Tipus, Telefon, Cim_cim, Dat_tag) VALUES "
              "(1, 'Kiss Péter', 1, '111', 'Régi utca 1', '2026-01-01'), (2, 'Nagy Éva', 2, '999', 'Fő tér 2', NULL)");
-    Db::open(m_folder->data(), B);
+    m_folder->openOther(B);
     m_a = std::make_unique<DataSet>();
     m_a->setTable("ugyfel", "Ugyfel_nev");
     m_a->open();
@@ -229,11 +235,11 @@ void TestWorkstations::postersInParallelLoseNothing()
     }
     QCOMPARE(returned.size(), Processes * Posts);
     QCOMPARE(Db::scalar("SELECT count(*) FROM ugyfel_fiz").toInt(), Processes * Posts);
-    QCOMPARE(Db::scalar("SELECT count(*) FROM (SELECT DISTINCT ugyfel, osszeg FROM ugyfel_fiz)").toInt(),
+    QCOMPARE(Db::scalar("SELECT count(*) FROM (SELECT DISTINCT ugyfel, osszeg FROM ugyfel_fiz) d").toInt(),
              Processes * Posts);
     for (const QString &post : returned)
         QCOMPARE(storedCount(post), 1);
-    QCOMPARE(Db::scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    QVERIFY(sound());
 }
 
 void TestWorkstations::killedPostersLeaveEveryReturnedPost()
@@ -248,7 +254,7 @@ void TestWorkstations::killedPostersLeaveEveryReturnedPost()
         QVERIFY(p.waitForFinished(10000));
         const QStringList returned = reported(p);
         QVERIFY(!returned.isEmpty());
-        QCOMPARE(Db::scalar("PRAGMA integrity_check").toString(), QString("ok"));
+        QVERIFY(sound());
         for (const QString &post : returned)
             QCOMPARE(storedCount(post), 1);
         // At most the one post under way when it was killed went in unreported.

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/PgCluster.h"
 
 #include "foundation/Folders.h"
+#include "foundation/IniFile.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/GridView.h"
@@ -30,6 +32,27 @@ TestDataFolder::TestDataFolder()
     ini.close();
     folders() = Folders::fix(m_dir.path(), QString(), QRect(0, 0, 1280, 1024));
     DataFolder::create(data());
+    if (PgCluster::testEngine() == Db::Engine::PostgreSQL) {
+        try {
+            m_server = PgCluster::newDatabase();
+            // Where the programs the tests start (other workstations) find it, as the register does.
+            IniFile ini(m_dir.filePath("Vorn.ini"));
+            m_server.write(ini);
+            if (!ini.save())
+                throw VornError(QStringLiteral("Vorn.ini cannot be written"));
+            Db::open(data(), m_server);
+            DataFolder::createLayout();
+        } catch (const VornError &e) {
+            // The reason first, then the test ends here.
+            QTest::qFail(qPrintable(e.message()), __FILE__, __LINE__);
+            throw;
+        }
+    }
+}
+
+void TestDataFolder::openOther(const QString &name, FolderLock::Use use) const
+{
+    Db::open(data(), m_server, name, use);
 }
 
 TestDataFolder::~TestDataFolder()

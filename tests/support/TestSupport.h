@@ -2,6 +2,7 @@
 // Shared fixtures of the tests.
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/db/Database.h"
 
 #include <QMetaType>
 #include <QString>
@@ -30,16 +31,23 @@ QStringList storedRows(const QString &sql, const QVariantList &binds = {}, const
 void typeText(QWidget *w, const QString &text);
 
 // A temporary data root with a data folder made as an installation makes it;
-// folders() points at it and the connection regiszter is open on it.
+// folders() points at it and the connection regiszter is open on it. With
+// VORN_TEST_ENGINE=PostgreSQL the tables live in a new database of the tests'
+// own cluster, made as the register makes an empty server database.
 class TestDataFolder {
 public:
     TestDataFolder();
     ~TestDataFolder();
     QString root() const { return m_dir.path(); }
     QString data() const { return m_dir.path() + "/Data"; }
+    // Where the tables are: the embedded file or the test database.
+    const Db::ServerSettings &server() const { return m_server; }
+    // Opens one more connection on the same tables, as another workstation does.
+    void openOther(const QString &name, FolderLock::Use use = FolderLock::Use::Shared) const;
 
 private:
     QTemporaryDir m_dir;
+    Db::ServerSettings m_server;
 };
 
 // While it lives, this thread writes only where the permissions let it, as a

@@ -1,4 +1,5 @@
 // A workstation that only posts: `vorn_poster <data folder> <member> <count>`
+// (on the tables that the Vorn.ini beside the data folder names)
 // stores count new payments of the member through a data set, with the amounts
 // 1, 2, ... count, and reports each post that returned as a line
 // "<member> <amount>" on standard output, flushed at once. A post refused
@@ -6,7 +7,10 @@
 // buffer, as a user presses OK again; the number of refusals goes to standard
 // error at the end. A post whose row was stored but whose list could not be
 // read again afterwards counts as returned.
+#include "foundation/IniFile.h"
 #include "platform/db/DataSet.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +25,8 @@ int main(int argc, char *argv[])
     }
     const int ugyfel = args[2].toInt(), count = args[3].toInt();
     int refused = 0;
+    QString lastRefusal;
+    const Db::ServerSettings server = Db::ServerSettings::read(IniFile(QDir(args[1]).filePath("../Vorn.ini")));
     try {
         DataSet fiz;
         fiz.setTable("ugyfel_fiz");
@@ -29,7 +35,7 @@ int main(int argc, char *argv[])
         // a user may; then it starts again.
         for (int tries = 1;; ++tries) {
             try {
-                Db::open(args[1]);
+                Db::open(args[1], server);
                 fiz.open();
                 break;
             } catch (const DbError &) {
@@ -48,10 +54,11 @@ int main(int argc, char *argv[])
                 try {
                     fiz.post();
                     break;
-                } catch (const DbError &) {
+                } catch (const DbError &e) {
                     if (!fiz.isEditing())
                         break; // stored; only the list was not read again
                     ++refused;
+                    lastRefusal = e.message();
                     if (tries == 50)
                         throw;
                 }
@@ -63,6 +70,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "refused %d\n", refused);
+    std::fprintf(stderr, "refused %d %s\n", refused, qPrintable(lastRefusal));
     return 0;
 }

@@ -1,0 +1,465 @@
+// The server engine: a PostgreSQL database over libpq. Statements keep the
+// embedded engine's parameters (?, ?NNN, :name), turned into $n here once;
+// results come as text and are read into the same kinds the file gives
+// (dates as YYYY-MM-DD, times as HH:MM:SS ...). Errors are told in the
+// embedded engine's codes and wording, so both have one set of Hungarian
+// messages (Db::message).
+#include "platform/db/Engine.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace Db {
+namespace {
+
+// The key of the advisory lock that stands for the data folder's lock file.
+constexpr qint64 FolderLockKey = 0x566f726e;  // "Vorn"
+
+// Type oids of the built-in types read here.
+enum : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
+             Float4Oid = 700, Float8Oid = 701, NumericOid = 1700 };
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+Result result(PGresult *r) { return Result(r, &PQclear); }
+
+QString field(const PGresult *r, int code)
+{
+    const char *v = PQresultErrorField(r, code);
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+// The server's error in the embedded engine's code and wording.
+[[noreturn]] void fail(PGconn *conn, const PGresult *r)
+{
+    const QString state = r ? field(r, PG_DIAG_SQLSTATE) : QString();
+    const QString raw = r && PQresultErrorMessage(r)[0] ? field(r, PG_DIAG_MESSAGE_PRIMARY)
+                                                         : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const QString table = r ? field(r, PG_DIAG_TABLE_NAME) : QString();
+    const auto quotedName = [&raw](const char *pattern) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(pattern)).match(raw);
+        return m.hasMatch() ? m.captured(1) : raw;
+    };
+    if (state == "23505") {  // unique: "Key (a, b)=(1, 2) already exists."
+        const QRegularExpressionMatch m = QRegularExpression("^Key \\((.*)\\)=").match(field(r, PG_DIAG_MESSAGE_DETAIL));
+        QStringList cols;
+        for (const QString &c : (m.hasMatch() ? m.captured(1) : QString()).split(", ", Qt::SkipEmptyParts))
+            cols << table + '.' + QString(c).remove('"');
+        throw RowRefused(message(SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: " + cols.join(", ")));
+    }
+    if (state == "23502")
+        throw RowRefused(message(SQLITE_CONSTRAINT_NOTNULL,
+                                 "NOT NULL constraint failed: " + table + '.' + field(r, PG_DIAG_COLUMN_NAME)));
+    if (state == "23514")
+        throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: " + field(r, PG_DIAG_CONSTRAINT_NAME)));
+    if (state == "22001")  // "value too long for type character varying(20)"
+        throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: legfeljebb " +
+                                                              quotedName("\\((\\d+)\\)") + " karakter"));
+    if (state == "22003")
+        throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: 32 bites egész szám"));
+    if (state == "22007" || state == "22008")  // no such date or time of day
+        throw RowRefused(message(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: dátum vagy időpont (" +
+                                                              quotedName(": \"(.*)\"") + ")"));
+    if (state.startsWith("23"))
+        throw RowRefused(message(SQLITE_CONSTRAINT, raw));
+    if (state.startsWith("22"))
+        throw RowRefused(message(SQLITE_CONSTRAINT_DATATYPE, raw));
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        throw DbError(message(SQLITE_BUSY, raw));
+    if (state == "53100")
+        throw DbError(message(SQLITE_FULL, raw));
+    if (state == "42P01")
+        throw DbError(message(SQLITE_ERROR, "no such table: " + quotedName("relation \"(.+)\" does not exist")));
+    if (state == "42703") {
+        const QRegularExpressionMatch m = QRegularExpression("column \"(.+)\" of relation \"(.+)\" does not exist").match(raw);
+        throw DbError(message(SQLITE_ERROR, m.hasMatch() ? "table " + m.captured(2) + " has no column named " + m.captured(1)
+                                                         : "no such column: " +
+                                                               quotedName("column (.+) does not exist").remove('"')));
+    }
+    if (state == "42883")
+        throw DbError(message(SQLITE_ERROR, "no such function: " + quotedName("function (.+)\\(")));
+    if (state == "42P07")
+        throw DbError(message(SQLITE_ERROR, "table " + quotedName("relation \"(.+)\" already exists") + " already exists"));
+    if (state == "42701")
+        throw DbError(message(SQLITE_ERROR, "duplicate column name: " + quotedName("column \"(.+)\"")));
+    if (state == "42702")
+        throw DbError(message(SQLITE_ERROR, "ambiguous column name: " + quotedName("reference \"(.+)\" is ambiguous")));
+    if (state == "42601" && raw.endsWith("at end of input"))
+        throw DbError(message(SQLITE_ERROR, "incomplete input"));
+    if (state == "42601" && raw.contains("at or near"))
+        throw DbError(message(SQLITE_ERROR, "near \"" + quotedName("at or near \"(.*)\"") + "\": syntax error"));
+    throw DbError(message(SQLITE_ERROR, raw));
+}
+
+// An error the embedded engine gives in its own words.
+[[noreturn]] void fail(PGconn *, const char *raw)
+{
+    throw DbError(message(SQLITE_ERROR, QString::fromLatin1(raw)));
+}
+
+void run(PGconn *conn, const char *sql)
+{
+    const Result r = result(PQexec(conn, sql));
+    const ExecStatusType s = PQresultStatus(r.get());
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        fail(conn, r.get());
+}
+
+// The text with its parameters as $n: "?" takes the next number, "?NNN" that
+// number, and every ":name" one number for all its uses, in order of first
+// appearance. Literals, quoted names, comments and "::" casts are left alone.
+QString numbered(const QString &sql, std::vector<QString> &names, int &count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    const auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype end = i + 1;
+            while (end < n && !(sql[end] == c && !(end + 1 < n && sql[end + 1] == c)))
+                end += sql[end] == c ? 2 : 1;
+            // Names of the layout are lower case on the server; like the
+            // embedded engine's, a quoted name matches in any letter case.
+            const QString quotedText = sql.mid(i, end + 1 - i);
+            out += c == u'"' ? quotedText.toLower() : quotedText;
+            i = end + 1;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            out += sql.mid(i, end < 0 ? n - i : end - i);
+            i = end < 0 ? n : end;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            out += sql.mid(i, end < 0 ? n - i : end + 2 - i);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            out += u"::";
+            i += 2;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype end = i + 1;
+            while (end < n && word(sql[end]))
+                ++end;
+            const QString name = sql.mid(i, end - i);
+            auto at = std::find(names.begin(), names.end(), name);
+            if (at == names.end()) {
+                names.resize(size_t(++count));
+                names.back() = name;
+                at = names.end() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(at - names.begin() + 1);
+            i = end;
+        } else if (c == u'?') {
+            qsizetype end = i + 1;
+            while (end < n && sql[end].isDigit())
+                ++end;
+            const int number = end > i + 1 ? sql.mid(i + 1, end - i - 1).toInt() : count + 1;
+            count = std::max(count, number);
+            names.resize(size_t(count));
+            out += QLatin1Char('$') + QString::number(number);
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool startsWithWord(const QString &sql, std::initializer_list<const char *> words)
+{
+    const QString first = sql.trimmed().section(QRegularExpression("[\\s(]"), 0, 0).toUpper();
+    for (const char *w : words)
+        if (first == QLatin1String(w))
+            return true;
+    return false;
+}
+
+class PgConnection;
+
+class PgCursor : public Cursor {
+public:
+    PgCursor(PgConnection &c, const QString &sql);
+    int parameterCount() const override { return m_count; }
+    int parameterIndex(const QString &name) const override
+    {
+        const auto at = std::find(m_names.begin(), m_names.end(), name);
+        return at == m_names.end() ? 0 : int(at - m_names.begin()) + 1;
+    }
+    void bind(int index, const QVariant &v) override;
+    void reset() override
+    {
+        m_result.reset();
+        m_row = -1;
+        for (auto &p : m_params)
+            p = {};
+    }
+    bool step() override;
+    Kind kind(int i) const override;
+    qint64 integer(int i) const override
+    {
+        const char *v = PQgetvalue(m_result.get(), m_row, i);
+        return PQftype(m_result.get(), i) == BoolOid ? qint64(v[0] == 't') : QByteArrayView(v).toLongLong();
+    }
+    double real(int i) const override { return QByteArrayView(PQgetvalue(m_result.get(), m_row, i)).toDouble(); }
+    QByteArrayView text(int i) const override;
+    int columnCount() const override { return PQnfields(described()); }
+    QString columnName(int i) const override { return QString::fromUtf8(PQfname(described(), i)); }
+    Origin origin(int i) const override;
+
+private:
+    struct Param {
+        QByteArray bytes;
+        bool null = true;
+        bool binary = false;
+    };
+    const PGresult *described() const;
+    PgConnection &m_conn;
+    QByteArray m_sql;
+    std::vector<QString> m_names;
+    int m_count = 0;
+    bool m_guarded;  // a change inside a transaction: undone alone when it fails
+    enum class Control { None, Begin, End } m_control;
+    std::vector<Param> m_params;
+    Result m_result{nullptr, &PQclear};
+    mutable Result m_description{nullptr, &PQclear};
+    mutable QByteArray m_unescaped;
+    int m_row = -1;
+};
+
+class PgConnection : public Connection {
+public:
+    explicit PgConnection(PGconn *conn) : m_conn(conn) {}
+    ~PgConnection() override { PQfinish(m_conn); }
+    Engine engine() const override { return Engine::PostgreSQL; }
+    std::unique_ptr<Cursor> prepare(const QString &sql) override
+    {
+        static const QRegularExpression onlyComments("^(\\s|--[^\\n]*(\\n|$)|/\\*.*?\\*/)*$",
+                                                     QRegularExpression::DotMatchesEverythingOption);
+        if (onlyComments.match(sql).hasMatch())
+            return nullptr;
+        return std::make_unique<PgCursor>(*this, sql);
+    }
+    bool inTransaction() const override
+    {
+        const PGTransactionStatusType s = PQtransactionStatus(m_conn);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    }
+    void rollback(bool nested) override
+    {
+        PQclear(PQexec(m_conn, nested ? "ROLLBACK TO vorn_nested; RELEASE vorn_nested" : "ROLLBACK"));
+    }
+    qint64 changes() const override { return m_changes; }
+    void backup(const QString &) override
+    {
+        throw DbError(QStringLiteral("A kiszolgálón lévő adatbázisról ez a parancs nem készít másolatot."));
+    }
+
+    PGconn *conn() const { return m_conn; }
+    qint64 m_changes = 0;
+    QHash<QPair<Oid, int>, Origin> m_origins;
+
+private:
+    PGconn *m_conn;
+};
+
+PgCursor::PgCursor(PgConnection &c, const QString &sql)
+    : m_conn(c), m_guarded(!startsWithWord(sql, {"SELECT", "WITH", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT",
+                                                  "RELEASE", "END", "SET", "SHOW"}))
+    , m_control(startsWithWord(sql, {"BEGIN", "START"})           ? Control::Begin
+                : startsWithWord(sql, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
+                                                                     : Control::None)
+{
+    m_sql = numbered(sql, m_names, m_count).toUtf8();
+    m_params.resize(size_t(m_count));
+}
+
+void PgCursor::bind(int index, const QVariant &v)
+{
+    if (index < 1 || index > m_count)
+        throw DbError(message(SQLITE_RANGE, QStringLiteral("column index out of range")));
+    Param &p = m_params[size_t(index - 1)];
+    p = {};
+    switch (storedKind(v)) {
+    case StoredKind::Null:
+        return;
+    case StoredKind::Integer:
+        p.bytes = QByteArray::number(v.toLongLong());
+        break;
+    case StoredKind::Real:
+        p.bytes = QByteArray::number(v.toDouble(), 'g', 17);
+        break;
+    case StoredKind::Blob:
+        p.bytes = v.toByteArray();
+        p.binary = true;
+        break;
+    case StoredKind::Text:
+        p.bytes = storedText(v).toUtf8();
+        break;
+    }
+    p.null = false;
+}
+
+bool PgCursor::step()
+{
+    if (!m_result) {
+        // The server only warns here; the embedded engine refuses, and so does the register.
+        if (m_control == Control::Begin && m_conn.inTransaction())
+            fail(m_conn.conn(), "cannot start a transaction within a transaction");
+        if (m_control == Control::End && !m_conn.inTransaction())
+            fail(m_conn.conn(), "cannot commit - no transaction is active");
+        std::vector<const char *> values(m_params.size());
+        std::vector<int> lengths(m_params.size()), formats(m_params.size());
+        std::vector<Oid> types(m_params.size());
+        for (size_t i = 0; i < m_params.size(); ++i) {
+            values[i] = m_params[i].null ? nullptr : m_params[i].bytes.constData();
+            lengths[i] = int(m_params[i].bytes.size());
+            formats[i] = m_params[i].binary ? 1 : 0;
+            types[i] = m_params[i].binary ? Oid(ByteaOid) : InvalidOid;  // the others take the type their place gives
+        }
+        PGconn *conn = m_conn.conn();
+        // The embedded engine undoes only the failing statement; a server
+        // transaction would be lost whole, so a change inside one is its own savepoint.
+        const bool guard = m_guarded && m_conn.inTransaction();
+        if (guard)
+            run(conn, "SAVEPOINT vorn_statement");
+        m_result = result(PQexecParams(conn, m_sql.constData(), int(values.size()), types.data(), values.data(),
+                                       lengths.data(), formats.data(), 0));
+        const ExecStatusType s = PQresultStatus(m_result.get());
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+            Result failed = std::move(m_result);
+            m_result = Result(nullptr, &PQclear);
+            if (guard)
+                PQclear(PQexec(conn, "ROLLBACK TO vorn_statement; RELEASE vorn_statement"));
+            fail(conn, failed.get());
+        }
+        if (guard)
+            run(conn, "RELEASE vorn_statement");
+        if (s == PGRES_COMMAND_OK)
+            m_conn.m_changes = QByteArrayView(PQcmdTuples(m_result.get())).toLongLong();
+        m_row = -1;
+    }
+    return ++m_row < PQntuples(m_result.get());
+}
+
+Kind PgCursor::kind(int i) const
+{
+    if (PQgetisnull(m_result.get(), m_row, i))
+        return Kind::Null;
+    switch (PQftype(m_result.get(), i)) {
+    case BoolOid:
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return Kind::Integer;
+    case NumericOid: {
+        // sum() of whole numbers is a numeric without a fraction: a whole number, as the file gives it
+        const QByteArrayView v(PQgetvalue(m_result.get(), m_row, i));
+        return v.contains('.') || v.contains('e') || v.contains('N') ? Kind::Real : Kind::Integer;
+    }
+    case Float4Oid:
+    case Float8Oid:
+        return Kind::Real;
+    case ByteaOid:
+        return Kind::Blob;
+    default:
+        return Kind::Text;
+    }
+}
+
+QByteArrayView PgCursor::text(int i) const
+{
+    const char *v = PQgetvalue(m_result.get(), m_row, i);
+    if (PQftype(m_result.get(), i) != ByteaOid)
+        return QByteArrayView(v, PQgetlength(m_result.get(), m_row, i));
+    size_t n = 0;
+    unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &n);
+    m_unescaped = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(n));
+    PQfreemem(bytes);
+    return m_unescaped;
+}
+
+// The columns of the statement before it ran: the server describes it.
+const PGresult *PgCursor::described() const
+{
+    if (m_result)
+        return m_result.get();
+    if (!m_description) {
+        PGconn *conn = m_conn.conn();
+        Result prepared = result(PQprepare(conn, "", m_sql.constData(), m_count, nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+            fail(conn, prepared.get());
+        m_description = result(PQdescribePrepared(conn, ""));
+        if (PQresultStatus(m_description.get()) != PGRES_COMMAND_OK) {
+            Result failed = std::move(m_description);
+            m_description = Result(nullptr, &PQclear);
+            fail(conn, failed.get());
+        }
+    }
+    return m_description.get();
+}
+
+Origin PgCursor::origin(int i) const
+{
+    const PGresult *r = described();
+    const Oid table = PQftable(r, i);
+    const int column = PQftablecol(r, i);
+    const Oid type = PQftype(r, i);
+    Origin o;
+    o.declared = type == Int2Oid || type == Int4Oid || type == Int8Oid  ? Kind::Integer
+                 : type == Float4Oid || type == Float8Oid || type == NumericOid ? Kind::Real
+                                                                                 : Kind::Text;
+    if (table == InvalidOid || column <= 0)
+        return o;
+    const auto key = qMakePair(table, column);
+    if (!m_conn.m_origins.contains(key)) {
+        const QByteArray t = QByteArray::number(table), c = QByteArray::number(column);
+        const char *values[] = {t.constData(), c.constData()};
+        const Result names = result(PQexecParams(m_conn.conn(),
+                                                 "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c "
+                                                 "ON c.oid = a.attrelid WHERE a.attrelid = $1 AND a.attnum = $2",
+                                                 2, nullptr, values, nullptr, nullptr, 0));
+        Origin found = o;
+        if (PQresultStatus(names.get()) == PGRES_TUPLES_OK && PQntuples(names.get()) == 1) {
+            found.table = QString::fromUtf8(PQgetvalue(names.get(), 0, 0));
+            found.field = QString::fromUtf8(PQgetvalue(names.get(), 0, 1));
+        }
+        m_conn.m_origins.insert(key, found);
+    }
+    return m_conn.m_origins.value(key);
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openServer(const ServerSettings &settings, FolderLock::Use use)
+{
+    PGconn *conn = PQconnectdb(settings.conninfo().toUtf8().constData());
+    auto c = std::make_unique<PgConnection>(conn);
+    // The server's notices are no errors; nothing of them goes to the terminal.
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw DbError(QStringLiteral("Az adatbázis kiszolgáló nem érhető el:") + "\r\n" +
+                      QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    // Dates and times as the embedded file keeps them; a lock held by another
+    // workstation is waited for as long as the file's busy timeout.
+    run(conn, "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'iso_8601'; SET lock_timeout = '8s'");
+    // The folder-in-use rule: every register holds the lock shared, the
+    // maintenance program alone; it ends with the session, however that ends.
+    const QByteArray key = QByteArray::number(FolderLockKey);
+    const char *values[] = {key.constData()};
+    const Result r = result(PQexecParams(conn,
+                                         use == FolderLock::Use::Shared ? "SELECT pg_try_advisory_lock_shared($1::bigint)"
+                                                                        : "SELECT pg_try_advisory_lock($1::bigint)",
+                                         1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        fail(conn, r.get());
+    if (PQgetvalue(r.get(), 0, 0)[0] != 't')
+        throw FolderInUse(folderInUseMessage(use));
+    return c;
+}
+
+} // namespace Db
