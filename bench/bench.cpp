@@ -1,7 +1,7 @@
 // vorn_bench: times the work users wait for on large data folders, each figure
 // beside a baseline measured in the same run with the raw sqlite3 C API on a
-// separate read-only connection, so that the ratio means something on a noisy
-// machine.
+// separate read-only connection (a writable one for the committed writes), so
+// that the ratio means something on a noisy machine.
 //
 //   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
 //
@@ -545,6 +545,28 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// A writable connection of the baseline, for the committed writes.
+class WritableConnection {
+public:
+    explicit WritableConnection(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
+        }
+        sqlite3_busy_timeout(m_db, 8000);
+        sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    }
+    ~WritableConnection() { sqlite3_close(m_db); }
+    WritableConnection(const WritableConnection &) = delete;
+    WritableConnection &operator=(const WritableConnection &) = delete;
+    sqlite3 *get() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
 const char *const OpenSql =
     "SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus"
     " ORDER BY u.Ugyfel_nev";
@@ -914,23 +936,64 @@ void benchSize(const QString &root, int members, int reps)
     report(QStringLiteral("search keystroke on a fresh list (median of %1)").arg(coldSeek.size()), members,
            median(coldSeek), median(rawSeek), QString());
 
-    // (d) storing an edited member: one committed transaction and the list reloaded in its order.
-    std::vector<double> posts, rawPosts;
-    for (int i = 0; i < reps; ++i) {
+    // (d) storing an edited member: one committed transaction and the list
+    // reloaded in its order; beside the same committed UPDATE of the same row
+    // on a writable raw connection with the program's journal and sync
+    // settings, and that UPDATE under other settings, which shows what the
+    // disk's flushes cost. The disk is shared, so the kinds take turns within
+    // each round and see the same load.
+    {
+        const QString journal =
+            Db::scalar(QStringLiteral("PRAGMA journal_mode"), {}, QString::fromLatin1(Connection)).toString();
+        const char *const levels[] = {"off", "normal", "full", "extra"};
+        const QString level = QLatin1String(
+            levels[Db::scalar(QStringLiteral("PRAGMA synchronous"), {}, QString::fromLatin1(Connection)).toInt() & 3]);
+        const std::pair<QString, QString> settings[] = {
+            {journal, level},
+            {QStringLiteral("delete"), QStringLiteral("off")},
+            {QStringLiteral("delete"), QStringLiteral("normal")},
+            {QStringLiteral("delete"), QStringLiteral("full")},
+            {QStringLiteral("delete"), QStringLiteral("extra")},
+            {QStringLiteral("truncate"), QStringLiteral("full")}};
+        std::vector<double> posts;
+        std::vector<std::vector<double>> raws(count(settings));
         ds.moveTo(ds.recordCount() / 2);
-        t.restart();
-        ds.edit();
-        ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
-        ds.post();
-        posts.push_back(msSince(t));
-        t.restart();
-        sqlite3 *h = Db::handle(QString::fromLatin1(Connection));
-        sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE ugyfel SET Telefon = Telefon WHERE Ugyfel = 1; COMMIT;", nullptr,
-                     nullptr, nullptr);
-        rawPosts.push_back(msSince(t));
+        const int key = ds.value(QStringLiteral("Ugyfel")).toInt();
+        WritableConnection writer(Db::databaseFile(folder));
+        Stmt update(writer.get(), "UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?");
+        for (int i = 0; i < reps; ++i) {
+            ds.moveTo(ds.recordCount() / 2);
+            t.restart();
+            ds.edit();
+            ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
+            ds.post();
+            posts.push_back(msSince(t));
+            for (size_t k = 0; k < count(settings); ++k) {
+                execRaw(writer.get(), QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=%2")
+                                          .arg(settings[k].first, settings[k].second)
+                                          .toUtf8()
+                                          .constData());
+                t.restart();
+                execRaw(writer.get(), "BEGIN IMMEDIATE");
+                // A value new to the row: an UPDATE to the stored bytes writes no page.
+                update.bind(1, "06-70-" + std::to_string(i) + "-" + std::to_string(k));
+                update.bind(2, key);
+                update.run();
+                if (sqlite3_changes(writer.get()) != 1)
+                    throw VornError(QStringLiteral("raw post changed no row"));
+                execRaw(writer.get(), "COMMIT");
+                raws[k].push_back(msSince(t));
+            }
+        }
+        execRaw(writer.get(), "PRAGMA journal_mode=DELETE");
+        const double same = median(raws[0]);
+        report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), same,
+               QStringLiteral("with its change history; raw: the same UPDATE committed, %1/%2")
+                   .arg(journal, level));
+        for (size_t k = 1; k < count(settings); ++k)
+            report(QStringLiteral("raw committed UPDATE, %1/%2").arg(settings[k].first, settings[k].second), members,
+                   median(raws[k]), same, QStringLiteral("journal_mode/synchronous; ratio: to the program's"));
     }
-    report(QStringLiteral("post an edited member, shown at its place"), members, median(posts),
-           median(rawPosts), QStringLiteral("with its change history"));
 
     // (d2) a login: the user's row read and the password checked against its
     // Argon2id hash (libsodium's interactive limits); beside reading the row raw.
@@ -1873,7 +1936,7 @@ void benchParadox(const QString &root, int members)
     sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
     t.restart();
-    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
+    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN IMMEDIATE");
     for (const Schema::Table &tab : Schema::tables())
         for (const QString &sql : DataFolder::createTableSql(tab) + DataFolder::createIndexSql(tab))
             execRaw(db, sql.toUtf8().constData());
@@ -2004,7 +2067,7 @@ void benchImport(const QString &root, int members)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
-    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
+    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
     for (const QString &sql : DataFolder::createTableSql(*Schema::table(QStringLiteral("ugyfel"))) +
                                   DataFolder::createIndexSql(*Schema::table(QStringLiteral("ugyfel"))))
         execRaw(db, sql.toUtf8().constData());
@@ -2139,6 +2202,7 @@ int main(int argc, char *argv[])
             benchReturns(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
+                    "(writable for the committed writes) "
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",
                     reps);
         printTable();
