@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Filter.h"
+#include "platform/db/Session.h"
 
 #include "foundation/Formats.h"
 
@@ -105,6 +106,24 @@ std::vector<DataSet *> &allDataSets()
 {
     static std::vector<DataSet *> all;
     return all;
+}
+
+// The login needs an administrator: a change or delete of the users that
+// leaves none where there was one is refused, whichever window makes it.
+// Counted inside the write's transaction, which holds the file.
+int administrators(const Schema::Table &table, const QString &connection)
+{
+    return table.name.compare(QLatin1String("felhasznalo"), Qt::CaseInsensitive) == 0
+               ? Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE rendszergazda = 'I'"), {},
+                            connection)
+                     .toInt()
+               : 0;
+}
+
+void keepAdministrator(const Schema::Table &table, int before, const QString &connection)
+{
+    if (before > 0 && administrators(table, connection) == 0)
+        throw DbError(QString::fromUtf8(LastAdministratorMessage));
 }
 
 } // namespace
@@ -1148,10 +1167,12 @@ bool DataSet::postEdited()
     binds << m_editRowid;
     binds += checkBinds;
     Db::Transaction tr(m_connection);
+    const int admins = administrators(*m_table, m_connection);
     Db::exec("UPDATE " + quoted(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
                  checks.join(" AND "),
              binds, m_connection);
     if (sqlite3_changes(Db::handle(m_connection)) == 1) {
+        keepAdministrator(*m_table, admins, m_connection);
         recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
         tr.commit();
         return true;
@@ -1212,10 +1233,12 @@ void DataSet::remove()
     {
         Db::Transaction tr(m_connection);
         const qint64 rowid = m_rows[size_t(at)].rowid;
+        const int admins = administrators(*m_table, m_connection);
         std::vector<QVariant> stored;
         if (History::recorded(m_table->name) && readRow(rowid, stored))
             recordHistory(History::Op::Deleted, rowid, filledFields(stored, true), stored, {});
         Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
+        keepAdministrator(*m_table, admins, m_connection);
         tr.commit();
     }
     // The others keep their places: the list needs no reading again.
