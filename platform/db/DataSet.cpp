@@ -320,6 +320,8 @@ void DataSet::close()
     if (m_state == State::Inactive)
         return;
     m_fetch.reset();
+    m_insert.reset();
+    m_historyInsert.reset();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -623,7 +625,7 @@ bool DataSet::placeWritten(qint64 rowid)
                       m_connection);
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
-    const bool shown = readRow(rowid, values) && key.step();
+    const bool shown = key.step() && readRow(rowid, values);
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -1097,20 +1099,27 @@ void DataSet::post()
         return;
     qint64 rowid = m_editRowid;
     if (m_state == State::Insert) {
-        QStringList names, marks;
-        QVariantList binds;
-        for (int i = 0; i < m_storedCount; ++i) {
-            const Column &c = m_columns[size_t(i)];
-            if (c.type == Type::AutoInc)
-                continue;
-            names << quoted(c.name);
-            marks << QStringLiteral("?");
-            binds << toStorage(i, m_buffer[size_t(i)]);
+        if (!m_insert) {
+            QStringList names, marks;
+            for (int i = 0; i < m_storedCount; ++i) {
+                const Column &c = m_columns[size_t(i)];
+                if (c.type == Type::AutoInc)
+                    continue;
+                names << quoted(c.name);
+                marks << QStringLiteral("?");
+            }
+            m_insert = std::make_unique<Db::Statement>("INSERT INTO " + quoted(m_table->name) + " (" +
+                                                           names.join(", ") + ") VALUES (" + marks.join(", ") + ")",
+                                                       m_connection);
         }
         Db::Transaction tr(m_connection);
-        Db::exec("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
-                     marks.join(", ") + ")",
-                 binds, m_connection);
+        m_insert->reset();
+        int mark = 0;
+        for (int i = 0; i < m_storedCount; ++i)
+            if (m_columns[size_t(i)].type != Type::AutoInc)
+                m_insert->bindAt(++mark, toStorage(i, m_buffer[size_t(i)]));
+        m_insert->step();
+        m_insert->reset();
         rowid = sqlite3_last_insert_rowid(Db::handle(m_connection));
         if (History::recorded(m_table->name))
             recordHistory(History::Op::New, rowid, filledFields(m_buffer, false), {}, m_buffer);
@@ -1274,7 +1283,9 @@ void DataSet::recordHistory(History::Op op, qint64 rowid, const std::vector<int>
     for (const int i : fields)
         changes.push_back({m_columns[size_t(i)].name, before.empty() ? QVariant() : toStorage(i, before[size_t(i)]),
                            after.empty() ? QVariant() : toStorage(i, after[size_t(i)])});
-    History::write(m_table->name, key, op, changes, m_connection);
+    if (!m_historyInsert)
+        m_historyInsert = History::prepareInsert(m_connection);
+    History::write(*m_historyInsert, m_table->name, key, op, changes);
 }
 
 int DataSet::lookupSource(int column) const

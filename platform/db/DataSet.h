@@ -247,6 +247,10 @@ private:
     int m_keyField = -1;
     std::string m_keys;
     mutable std::unique_ptr<Db::Statement> m_fetch;
+    // The inserts of a new row and of history rows, prepared at the first
+    // post and kept while the data set is open.
+    std::unique_ptr<Db::Statement> m_insert;
+    mutable std::unique_ptr<Db::Statement> m_historyInsert;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
