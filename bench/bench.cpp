@@ -1410,6 +1410,8 @@ void benchPayments(const QString &root, int members, int reps)
         report(QStringLiteral("arrears window of 2024 opened"), members, median(vorn), median(base),
                rows == rawRows ? QStringLiteral("%1 members owe, %2 payments").arg(rows).arg(members * 3)
                                : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+        progress("arrears plan: %s\n",
+                 queryPlan(raw.get(), TagdijhatralekSql().toUtf8().constData()).toUtf8().constData());
     }
 
     // (d) 10 000 reminder letters laid out (at most one a member), beside
@@ -2060,58 +2062,94 @@ void benchImport(const QString &root, int members)
     const double vornCpu = userCpuMs() - cpu;
     const bool clean = result.added == members && plan.errorCount() == 0 &&
                        Db::scalar("SELECT COUNT(*) FROM ugyfel").toInt() == members;
+    const int vornHistory = Db::scalar("SELECT COUNT(*) FROM valtozas").toInt();
     Db::close();
 
-    // Baseline: the same rows stored through the raw API.
-    const QString rawFile = root + QStringLiteral("/import-raw-%1.sqlite").arg(members);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
-    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
-    for (const QString &sql : DataFolder::createTableSql(*Schema::table(QStringLiteral("ugyfel"))) +
-                                  DataFolder::createIndexSql(*Schema::table(QStringLiteral("ugyfel"))))
-        execRaw(db, sql.toUtf8().constData());
-    QStringList names{"Ugyfel", "Sorszam"}, marks{"?", "?"};
-    for (const TagImport::Target &tg : targets) {
-        names << tg.field;
-        marks << "?";
-    }
-    const QByteArray insert =
-        ("INSERT INTO ugyfel (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
-    t.restart();
-    cpu = userCpuMs();
-    execRaw(db, "BEGIN IMMEDIATE");
-    {
-        Stmt ins(db, insert.constData());
-        int key = 1;
-        for (const auto &row : stored) {
-            ins.bind(1, key);
-            ins.bind(2, key++);
-            for (size_t c = 0; c < row.size(); ++c) {
-                const QVariant &v = row[c];
-                if (v.isNull())
-                    ins.bindNull(int(c) + 3);
-                else if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
-                    ins.bind(int(c) + 3, v.toInt());
-                else
-                    ins.bind(int(c) + 3, v.toString().toStdString());
-            }
-            ins.run();
+    // Baselines: the same rows stored through the raw API, alone and with a
+    // history row for each filled field, as the program's post writes them.
+    const auto rawImport = [&](bool withHistory, int &historyRows) {
+        const QString rawFile = root + QStringLiteral("/import-raw-%1-%2.sqlite").arg(members).arg(withHistory);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
+        for (const QString &name : {QStringLiteral("ugyfel"), QStringLiteral("valtozas")})
+            for (const QString &sql : DataFolder::createTableSql(*Schema::table(name)) +
+                                          DataFolder::createIndexSql(*Schema::table(name)))
+                execRaw(db, sql.toUtf8().constData());
+        QStringList names{"Ugyfel", "Sorszam"}, marks{"?", "?"};
+        for (const TagImport::Target &tg : targets) {
+            names << tg.field;
+            marks << "?";
         }
-    }
-    execRaw(db, "COMMIT");
-    const double raw = msSince(t);
-    const double rawCpu = userCpuMs() - cpu;
-    sqlite3_close(db);
+        const QByteArray insert =
+            ("INSERT INTO ugyfel (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
+        const std::string when =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        historyRows = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = userCpuMs();
+        execRaw(db, "BEGIN IMMEDIATE");
+        {
+            Stmt ins(db, insert.constData());
+            Stmt history(db, "INSERT INTO valtozas (idopont, felhasznalo, gep, tabla, kulcs, mezo, regi, uj, muvelet)"
+                             " VALUES (?, NULL, 'bench', 'ugyfel', ?, ?, NULL, ?, 'U')");
+            int key = 1;
+            for (const auto &row : stored) {
+                std::vector<std::pair<std::string, std::string>> filled{{"Ugyfel", std::to_string(key)},
+                                                                        {"Sorszam", std::to_string(key)}};
+                ins.bind(1, key);
+                ins.bind(2, key);
+                for (size_t c = 0; c < row.size(); ++c) {
+                    const QVariant &v = row[c];
+                    if (v.isNull()) {
+                        ins.bindNull(int(c) + 3);
+                        continue;
+                    }
+                    if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+                        ins.bind(int(c) + 3, v.toInt());
+                    else
+                        ins.bind(int(c) + 3, v.toString().toStdString());
+                    filled.emplace_back(targets[c].field.toStdString(), v.toString().toStdString());
+                }
+                ins.run();
+                if (withHistory) {
+                    for (const auto &[field, value] : filled) {
+                        history.bind(1, when);
+                        history.bind(2, key);
+                        history.bind(3, field);
+                        history.bind(4, value);
+                        history.run();
+                        ++historyRows;
+                    }
+                }
+                ++key;
+            }
+        }
+        execRaw(db, "COMMIT");
+        const std::pair<double, double> figures{msSince(clock), userCpuMs() - cpuBefore};
+        sqlite3_close(db);
+        return figures;
+    };
+    int rawHistory = 0;
+    const auto [raw, rawCpu] = rawImport(false, rawHistory);
+    const auto [rawWithHistory, rawWithHistoryCpu] = rawImport(true, rawHistory);
+    const QString note = clean ? QString()
+                               : QStringLiteral("; NOT CLEAN: %1 added, %2 with errors, %3 repeated")
+                                     .arg(result.added)
+                                     .arg(plan.errorCount())
+                                     .arg(plan.duplicateCount());
     report(QStringLiteral("CSV import into an empty folder"), members, vorn, raw,
            QStringLiteral("read and checked %1 ms, one run, %2%3")
                .arg(checked, 0, 'f', 0)
                .arg(cpuNote({vornCpu}, {rawCpu}))
-               .arg(clean ? QString()
-                          : QStringLiteral("; NOT CLEAN: %1 added, %2 with errors, %3 repeated")
-                                .arg(result.added)
-                                .arg(plan.errorCount())
-                                .arg(plan.duplicateCount())));
+               .arg(note));
+    report(QStringLiteral("CSV import beside raw rows + history"), members, vorn, rawWithHistory,
+           QStringLiteral("%1 history rows stored, %2 raw; %3")
+               .arg(vornHistory)
+               .arg(rawHistory)
+               .arg(cpuNote({vornCpu}, {rawWithHistoryCpu})));
 
     // The window: the file read, checked and its first screen painted.
     Db::open(target);
