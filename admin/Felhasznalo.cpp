@@ -1,4 +1,5 @@
 #include "admin/Felhasznalo.h"
+#include "platform/db/Session.h"
 
 #include "admin/FelhasznaloSzerkeszt.h"
 #include "platform/db/DataSet.h"
@@ -127,7 +128,7 @@ void Tfrm_Felhasznalo::deleteRow()
         return;
     }
     if (RendszergazdaElveszne(*m_felhasznalo)) {
-        HibaUzenet(QString::fromUtf8(UtolsoRendszergazda), this);
+        HibaUzenet(QString::fromUtf8(LastAdministratorMessage), this);
         return;
     }
     ListWindow::deleteRow();

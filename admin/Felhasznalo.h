@@ -24,10 +24,9 @@ private:
     DataSet *m_felhasznalo;
 };
 
-// The message when the last administrator would lose the right.
-inline constexpr const char *UtolsoRendszergazda = "Legalább egy rendszergazdára szükség van.";
 // True when the post of the users' row being edited, or its delete when not
-// editing, would leave no administrator in the table.
+// editing, would leave no administrator in the table: the window says so
+// before asking or posting (the storage itself refuses such a write).
 bool RendszergazdaElveszne(const DataSet &felhasznalo);
 
 // The "Felhasználók" command: shows the users window modally over owner.

@@ -3,6 +3,7 @@
 #include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "admin/Felhasznalo.h"
+#include "platform/db/Session.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Password.h"
 #include "platform/ui/BoundControls.h"
@@ -110,7 +111,7 @@ void Tfrm_FelhasznaloSzerkeszt::Rendben()
         return;
     }
     if (RendszergazdaElveszne(*m_felhasznalo)) {
-        HibaUzenet(QString::fromUtf8(UtolsoRendszergazda), this);
+        HibaUzenet(QString::fromUtf8(LastAdministratorMessage), this);
         return;
     }
     if (!jelszo.isEmpty()) {

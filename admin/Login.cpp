@@ -93,11 +93,20 @@ bool Tfrm_Login::Ellenoriz()
     m_felhasznalo->refresh();
     if (m_felhasznalo->locate("felhasznalo", edtFelhasznalo->text()) &&
         Password::matches(m_felhasznalo->value("jelszo_hash"), m_felhasznalo->value("jelszo"), edtJelszo->text())) {
+        // The user is known before anything is stored, so that the change
+        // history names who changed the password. The rights read here hold
+        // until the program ends.
+        Session &s = session();
+        s.loginOn = true;
+        s.user = edtFelhasznalo->text();
+        s.admin = m_felhasznalo->value("rendszergazda").toString() == QLatin1String("I");
+        s.referenceEditor = m_felhasznalo->value("torzsszerkeszt").toString() == QLatin1String("I");
         // A password of older data is replaced by its hash at its first use.
         if (m_felhasznalo->value("jelszo_hash").isNull())
             JelszoMent(edtJelszo->text());
         return true;
     }
+    session() = Session();
     HibaUzenet(QStringLiteral("Érvénytelen felhasználó, vagy jelszó"), this);
     return false;
 }
@@ -130,15 +139,8 @@ void Tfrm_Login::Belepes()
     naplo.setValue("sikeres", m_belepett ? "I" : "N");
     naplo.post();  // one committed transaction: on disk when it returns
     naplo.close();
-    if (!m_belepett)
-        return;
-    // The rights read here hold until the program ends.
-    Session &s = session();
-    s.loginOn = true;
-    s.user = edtFelhasznalo->text();
-    s.admin = m_felhasznalo->value("rendszergazda").toString() == QLatin1String("I");
-    s.referenceEditor = m_felhasznalo->value("torzsszerkeszt").toString() == QLatin1String("I");
-    accept();
+    if (m_belepett)
+        accept();
 }
 
 void Tfrm_Login::UjJelszo()

@@ -20,7 +20,7 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
-    bool Ellenoriz();  // the credential check; shows the error box on failure
+    bool Ellenoriz();  // the credential check; logs the user in, or shows the error box
     void Belepes();    // btnOK
     void UjJelszo();   // btnUjJelszo
     void JelszoMent(const QString &jelszo);

@@ -1,7 +1,7 @@
 // vorn_bench: times the work users wait for on large data folders, each figure
 // beside a baseline measured in the same run with the raw sqlite3 C API on a
-// separate read-only connection, so that the ratio means something on a noisy
-// machine.
+// separate read-only connection (a writable one for the committed writes), so
+// that the ratio means something on a noisy machine.
 //
 //   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
 //
@@ -549,6 +549,28 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// A writable connection of the baseline, for the committed writes.
+class WritableConnection {
+public:
+    explicit WritableConnection(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
+        }
+        sqlite3_busy_timeout(m_db, 8000);
+        sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    }
+    ~WritableConnection() { sqlite3_close(m_db); }
+    WritableConnection(const WritableConnection &) = delete;
+    WritableConnection &operator=(const WritableConnection &) = delete;
+    sqlite3 *get() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
 const char *const OpenSql =
     "SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus"
     " ORDER BY u.Ugyfel_nev";
@@ -918,23 +940,64 @@ void benchSize(const QString &root, int members, int reps)
     report(QStringLiteral("search keystroke on a fresh list (median of %1)").arg(coldSeek.size()), members,
            median(coldSeek), median(rawSeek), QString());
 
-    // (d) storing an edited member: one committed transaction and the list reloaded in its order.
-    std::vector<double> posts, rawPosts;
-    for (int i = 0; i < reps; ++i) {
+    // (d) storing an edited member: one committed transaction and the list
+    // reloaded in its order; beside the same committed UPDATE of the same row
+    // on a writable raw connection with the program's journal and sync
+    // settings, and that UPDATE under other settings, which shows what the
+    // disk's flushes cost. The disk is shared, so the kinds take turns within
+    // each round and see the same load.
+    {
+        const QString journal =
+            Db::scalar(QStringLiteral("PRAGMA journal_mode"), {}, QString::fromLatin1(Connection)).toString();
+        const char *const levels[] = {"off", "normal", "full", "extra"};
+        const QString level = QLatin1String(
+            levels[Db::scalar(QStringLiteral("PRAGMA synchronous"), {}, QString::fromLatin1(Connection)).toInt() & 3]);
+        const std::pair<QString, QString> settings[] = {
+            {journal, level},
+            {QStringLiteral("delete"), QStringLiteral("off")},
+            {QStringLiteral("delete"), QStringLiteral("normal")},
+            {QStringLiteral("delete"), QStringLiteral("full")},
+            {QStringLiteral("delete"), QStringLiteral("extra")},
+            {QStringLiteral("truncate"), QStringLiteral("full")}};
+        std::vector<double> posts;
+        std::vector<std::vector<double>> raws(count(settings));
         ds.moveTo(ds.recordCount() / 2);
-        t.restart();
-        ds.edit();
-        ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
-        ds.post();
-        posts.push_back(msSince(t));
-        t.restart();
-        sqlite3 *h = Db::handle(QString::fromLatin1(Connection));
-        sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE ugyfel SET Telefon = Telefon WHERE Ugyfel = 1; COMMIT;", nullptr,
-                     nullptr, nullptr);
-        rawPosts.push_back(msSince(t));
+        const int key = ds.value(QStringLiteral("Ugyfel")).toInt();
+        WritableConnection writer(Db::databaseFile(folder));
+        Stmt update(writer.get(), "UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?");
+        for (int i = 0; i < reps; ++i) {
+            ds.moveTo(ds.recordCount() / 2);
+            t.restart();
+            ds.edit();
+            ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
+            ds.post();
+            posts.push_back(msSince(t));
+            for (size_t k = 0; k < count(settings); ++k) {
+                execRaw(writer.get(), QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=%2")
+                                          .arg(settings[k].first, settings[k].second)
+                                          .toUtf8()
+                                          .constData());
+                t.restart();
+                execRaw(writer.get(), "BEGIN IMMEDIATE");
+                // A value new to the row: an UPDATE to the stored bytes writes no page.
+                update.bind(1, "06-70-" + std::to_string(i) + "-" + std::to_string(k));
+                update.bind(2, key);
+                update.run();
+                if (sqlite3_changes(writer.get()) != 1)
+                    throw VornError(QStringLiteral("raw post changed no row"));
+                execRaw(writer.get(), "COMMIT");
+                raws[k].push_back(msSince(t));
+            }
+        }
+        execRaw(writer.get(), "PRAGMA journal_mode=DELETE");
+        const double same = median(raws[0]);
+        report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), same,
+               QStringLiteral("with its change history; raw: the same UPDATE committed, %1/%2")
+                   .arg(journal, level));
+        for (size_t k = 1; k < count(settings); ++k)
+            report(QStringLiteral("raw committed UPDATE, %1/%2").arg(settings[k].first, settings[k].second), members,
+                   median(raws[k]), same, QStringLiteral("journal_mode/synchronous; ratio: to the program's"));
     }
-    report(QStringLiteral("post an edited member, shown at its place"), members, median(posts),
-           median(rawPosts), QStringLiteral("with its change history"));
 
     // (d2) a login: the user's row read and the password checked against its
     // Argon2id hash (libsodium's interactive limits); beside reading the row raw.
@@ -1391,6 +1454,8 @@ void benchPayments(const QString &root, int members, int reps)
         report(QStringLiteral("arrears window of 2024 opened"), members, median(vorn), median(base),
                rows == rawRows ? QStringLiteral("%1 members owe, %2 payments").arg(rows).arg(members * 3)
                                : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+        progress("arrears plan: %s\n",
+                 queryPlan(raw.get(), TagdijhatralekSql().toUtf8().constData()).toUtf8().constData());
     }
 
     // (d) 10 000 reminder letters laid out (at most one a member), beside
@@ -1992,7 +2057,7 @@ void benchParadox(const QString &root, int members)
     sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
     t.restart();
-    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN IMMEDIATE");
+    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN IMMEDIATE");
     for (const Schema::Table &tab : Schema::tables())
         for (const QString &sql : DataFolder::createTableSql(tab) + DataFolder::createIndexSql(tab))
             execRaw(db, sql.toUtf8().constData());
@@ -2116,58 +2181,94 @@ void benchImport(const QString &root, int members)
     const double vornCpu = userCpuMs() - cpu;
     const bool clean = result.added == members && plan.errorCount() == 0 &&
                        Db::scalar("SELECT COUNT(*) FROM ugyfel").toInt() == members;
+    const int vornHistory = Db::scalar("SELECT COUNT(*) FROM valtozas").toInt();
     Db::close();
 
-    // Baseline: the same rows stored through the raw API.
-    const QString rawFile = root + QStringLiteral("/import-raw-%1.sqlite").arg(members);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
-    execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL");
-    for (const QString &sql : DataFolder::createTableSql(*Schema::table(QStringLiteral("ugyfel"))) +
-                                  DataFolder::createIndexSql(*Schema::table(QStringLiteral("ugyfel"))))
-        execRaw(db, sql.toUtf8().constData());
-    QStringList names{"Ugyfel", "Sorszam"}, marks{"?", "?"};
-    for (const TagImport::Target &tg : targets) {
-        names << tg.field;
-        marks << "?";
-    }
-    const QByteArray insert =
-        ("INSERT INTO ugyfel (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
-    t.restart();
-    cpu = userCpuMs();
-    execRaw(db, "BEGIN IMMEDIATE");
-    {
-        Stmt ins(db, insert.constData());
-        int key = 1;
-        for (const auto &row : stored) {
-            ins.bind(1, key);
-            ins.bind(2, key++);
-            for (size_t c = 0; c < row.size(); ++c) {
-                const QVariant &v = row[c];
-                if (v.isNull())
-                    ins.bindNull(int(c) + 3);
-                else if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
-                    ins.bind(int(c) + 3, v.toInt());
-                else
-                    ins.bind(int(c) + 3, v.toString().toStdString());
-            }
-            ins.run();
+    // Baselines: the same rows stored through the raw API, alone and with a
+    // history row for each filled field, as the program's post writes them.
+    const auto rawImport = [&](bool withHistory, int &historyRows) {
+        const QString rawFile = root + QStringLiteral("/import-raw-%1-%2.sqlite").arg(members).arg(withHistory);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
+        for (const QString &name : {QStringLiteral("ugyfel"), QStringLiteral("valtozas")})
+            for (const QString &sql : DataFolder::createTableSql(*Schema::table(name)) +
+                                          DataFolder::createIndexSql(*Schema::table(name)))
+                execRaw(db, sql.toUtf8().constData());
+        QStringList names{"Ugyfel", "Sorszam"}, marks{"?", "?"};
+        for (const TagImport::Target &tg : targets) {
+            names << tg.field;
+            marks << "?";
         }
-    }
-    execRaw(db, "COMMIT");
-    const double raw = msSince(t);
-    const double rawCpu = userCpuMs() - cpu;
-    sqlite3_close(db);
+        const QByteArray insert =
+            ("INSERT INTO ugyfel (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
+        const std::string when =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        historyRows = 0;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = userCpuMs();
+        execRaw(db, "BEGIN IMMEDIATE");
+        {
+            Stmt ins(db, insert.constData());
+            Stmt history(db, "INSERT INTO valtozas (idopont, felhasznalo, gep, tabla, kulcs, mezo, regi, uj, muvelet)"
+                             " VALUES (?, NULL, 'bench', 'ugyfel', ?, ?, NULL, ?, 'U')");
+            int key = 1;
+            for (const auto &row : stored) {
+                std::vector<std::pair<std::string, std::string>> filled{{"Ugyfel", std::to_string(key)},
+                                                                        {"Sorszam", std::to_string(key)}};
+                ins.bind(1, key);
+                ins.bind(2, key);
+                for (size_t c = 0; c < row.size(); ++c) {
+                    const QVariant &v = row[c];
+                    if (v.isNull()) {
+                        ins.bindNull(int(c) + 3);
+                        continue;
+                    }
+                    if (v.metaType().id() == QMetaType::LongLong || v.metaType().id() == QMetaType::Int)
+                        ins.bind(int(c) + 3, v.toInt());
+                    else
+                        ins.bind(int(c) + 3, v.toString().toStdString());
+                    filled.emplace_back(targets[c].field.toStdString(), v.toString().toStdString());
+                }
+                ins.run();
+                if (withHistory) {
+                    for (const auto &[field, value] : filled) {
+                        history.bind(1, when);
+                        history.bind(2, key);
+                        history.bind(3, field);
+                        history.bind(4, value);
+                        history.run();
+                        ++historyRows;
+                    }
+                }
+                ++key;
+            }
+        }
+        execRaw(db, "COMMIT");
+        const std::pair<double, double> figures{msSince(clock), userCpuMs() - cpuBefore};
+        sqlite3_close(db);
+        return figures;
+    };
+    int rawHistory = 0;
+    const auto [raw, rawCpu] = rawImport(false, rawHistory);
+    const auto [rawWithHistory, rawWithHistoryCpu] = rawImport(true, rawHistory);
+    const QString note = clean ? QString()
+                               : QStringLiteral("; NOT CLEAN: %1 added, %2 with errors, %3 repeated")
+                                     .arg(result.added)
+                                     .arg(plan.errorCount())
+                                     .arg(plan.duplicateCount());
     report(QStringLiteral("CSV import into an empty folder"), members, vorn, raw,
            QStringLiteral("read and checked %1 ms, one run, %2%3")
                .arg(checked, 0, 'f', 0)
                .arg(cpuNote({vornCpu}, {rawCpu}))
-               .arg(clean ? QString()
-                          : QStringLiteral("; NOT CLEAN: %1 added, %2 with errors, %3 repeated")
-                                .arg(result.added)
-                                .arg(plan.errorCount())
-                                .arg(plan.duplicateCount())));
+               .arg(note));
+    report(QStringLiteral("CSV import beside raw rows + history"), members, vorn, rawWithHistory,
+           QStringLiteral("%1 history rows stored, %2 raw; %3")
+               .arg(vornHistory)
+               .arg(rawHistory)
+               .arg(cpuNote({vornCpu}, {rawWithHistoryCpu})));
 
     // The window: the file read, checked and its first screen painted.
     Db::open(target);
@@ -2260,6 +2361,7 @@ int main(int argc, char *argv[])
             benchStats(root.path(), reps);
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
+                    "(writable for the committed writes) "
                     "with the same HU collation. ratio = Vorn / sqlite3.\n\n",
                     reps);
         printTable();

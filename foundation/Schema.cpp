@@ -75,8 +75,11 @@ std::vector<Table> makeTables()
                   {"lejarat", T::Date},
                   {"osszeg", T::Integer}},
                  {"ugyfel_fiz"},
-                 // a member's payments, and the fee status of every member
-                 {{"idx_ugyfel_fiz_ugyfel", {"ugyfel"}}},
+                 // a member's payments; the fee status of every member read
+                 // from the index alone (the year's expiry first, then the
+                 // date and the type the fee rule asks)
+                 {{"idx_ugyfel_fiz_ugyfel", {"ugyfel"}},
+                  {"idx_ugyfel_fiz_tagdij", {"ugyfel", "lejarat", "datum", "fiztip"}}},
                  {lookup("fiztip_nev", "fiztip", "fiztip", "fiztip", "fiztip_nev", T::Text, 25),
                   lookup("fizido", "fiztip", "fiztip", "fiztip", "ido", T::Integer)}});
 

@@ -29,7 +29,7 @@ const char *const NevSzerintSql = "SELECT\n"
                                   " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
                                   " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                   "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
-                                  "ORDER BY ugyfel.ugyfel_nev, ugyfel_fiz.ugyfel, ugyfel_fiz.datum;";
+                                  "ORDER BY ugyfel.ugyfel_nev, ugyfel_fiz.ugyfel, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
 
 const char *const JogcimenkentSql = "SELECT\n"
                                     "  ugyfel_fiz.ugyfel,\n"
@@ -45,7 +45,7 @@ const char *const JogcimenkentSql = "SELECT\n"
                                     " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
                                     " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                     "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
-                                    "ORDER BY fiztip.fiztip_nev, ugyfel_fiz.fiztip, ugyfel_fiz.datum;";
+                                    "ORDER BY fiztip.fiztip_nev, ugyfel_fiz.fiztip, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
 
 // What tells the two lists apart.
 struct Lista {

@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Filter.h"
+#include "platform/db/Session.h"
 
 #include "foundation/Formats.h"
 
@@ -94,6 +95,24 @@ std::vector<DataSet *> &allDataSets()
 {
     static std::vector<DataSet *> all;
     return all;
+}
+
+// The login needs an administrator: a change or delete of the users that
+// leaves none where there was one is refused, whichever window makes it.
+// Counted inside the write's transaction, which holds the file.
+int administrators(const Schema::Table &table, const QString &connection)
+{
+    return table.name.compare(QLatin1String("felhasznalo"), Qt::CaseInsensitive) == 0
+               ? Db::scalar(QStringLiteral("SELECT count(*) FROM felhasznalo WHERE rendszergazda = 'I'"), {},
+                            connection)
+                     .toInt()
+               : 0;
+}
+
+void keepAdministrator(const Schema::Table &table, int before, const QString &connection)
+{
+    if (before > 0 && administrators(table, connection) == 0)
+        throw DbError(QString::fromUtf8(LastAdministratorMessage));
 }
 
 } // namespace
@@ -300,6 +319,8 @@ void DataSet::close()
         return;
     m_fetch.reset();
     m_pending.reset();
+    m_insert.reset();
+    m_historyInsert.reset();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -616,7 +637,7 @@ bool DataSet::placeWritten(qint64 rowid)
                       m_connection);
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
-    const bool shown = readRow(rowid, values) && key.step();
+    const bool shown = key.step() && readRow(rowid, values);
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -1097,21 +1118,29 @@ void DataSet::post()
         return;
     qint64 rowid = m_editRowid;
     if (m_state == State::Insert) {
-        QStringList names, marks;
-        QVariantList binds;
-        for (int i = 0; i < m_storedCount; ++i) {
-            const Column &c = m_columns[size_t(i)];
-            if (c.type == Type::AutoInc)
-                continue;
-            names << quoted(c.name);
-            marks << QStringLiteral("?");
-            binds << toStorage(i, m_buffer[size_t(i)]);
+        if (!m_insert) {
+            QStringList names, marks;
+            for (int i = 0; i < m_storedCount; ++i) {
+                const Column &c = m_columns[size_t(i)];
+                if (c.type == Type::AutoInc)
+                    continue;
+                names << quoted(c.name);
+                marks << QStringLiteral("?");
+            }
+            m_insert = std::make_unique<Db::Statement>("INSERT INTO " + quoted(m_table->name) + " (" +
+                                                           names.join(", ") + ") VALUES (" + marks.join(", ") +
+                                                           ") RETURNING rowid",
+                                                       m_connection);
         }
         Db::Transaction tr(m_connection);
-        rowid = Db::scalar("INSERT INTO " + quoted(m_table->name) + " (" + names.join(", ") + ") VALUES (" +
-                               marks.join(", ") + ") RETURNING rowid",
-                           binds, m_connection)
-                    .toLongLong();
+        m_insert->reset();
+        int mark = 0;
+        for (int i = 0; i < m_storedCount; ++i)
+            if (m_columns[size_t(i)].type != Type::AutoInc)
+                m_insert->bindAt(++mark, toStorage(i, m_buffer[size_t(i)]));
+        m_insert->step();
+        rowid = m_insert->column(0).toLongLong();
+        m_insert->reset();
         if (History::recorded(m_table->name))
             recordHistory(History::Op::New, rowid, filledFields(m_buffer, false), {}, m_buffer);
         tr.commit();
@@ -1167,10 +1196,12 @@ bool DataSet::postEdited()
     binds << m_editRowid;
     binds += checkBinds;
     Db::Transaction tr(m_connection);
+    const int admins = administrators(*m_table, m_connection);
     Db::exec("UPDATE " + quoted(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
                  checks.join(" AND "),
              binds, m_connection);
     if (Db::changes(m_connection) == 1) {
+        keepAdministrator(*m_table, admins, m_connection);
         recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
         tr.commit();
         return true;
@@ -1231,10 +1262,12 @@ void DataSet::remove()
     {
         Db::Transaction tr(m_connection);
         const qint64 rowid = m_rows[size_t(at)].rowid;
+        const int admins = administrators(*m_table, m_connection);
         std::vector<QVariant> stored;
         if (History::recorded(m_table->name) && readRow(rowid, stored))
             recordHistory(History::Op::Deleted, rowid, filledFields(stored, true), stored, {});
         Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
+        keepAdministrator(*m_table, admins, m_connection);
         tr.commit();
     }
     // The others keep their places: the list needs no reading again.
@@ -1270,7 +1303,9 @@ void DataSet::recordHistory(History::Op op, qint64 rowid, const std::vector<int>
     for (const int i : fields)
         changes.push_back({m_columns[size_t(i)].name, before.empty() ? QVariant() : toStorage(i, before[size_t(i)]),
                            after.empty() ? QVariant() : toStorage(i, after[size_t(i)])});
-    History::write(m_table->name, key, op, changes, m_connection);
+    if (!m_historyInsert)
+        m_historyInsert = History::prepareInsert(m_connection);
+    History::write(*m_historyInsert, m_table->name, key, op, changes);
 }
 
 int DataSet::lookupSource(int column) const

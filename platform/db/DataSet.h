@@ -258,6 +258,10 @@ private:
     std::string m_keys;
     mutable std::unique_ptr<Db::Statement> m_fetch;
     std::unique_ptr<Db::Statement> m_pending; // a query's rows still to be read
+    // The inserts of a new row and of history rows, prepared at the first
+    // post and kept while the data set is open.
+    std::unique_ptr<Db::Statement> m_insert;
+    mutable std::unique_ptr<Db::Statement> m_historyInsert;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -34,15 +34,22 @@ QVariant shown(const QString &field, const QVariant &v)
     return secret(field) ? QString::fromUtf8(Masked) : Db::storedText(v);
 }
 
-void insertRow(const QString &table, const QVariant &key, const QString &field, const QVariant &before,
-               const QVariant &after, const char *op, const QString &connection)
+// When, who and where: the same for all rows of one write.
+struct Origin {
+    QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVariant user = session().user.isEmpty() ? QVariant() : QVariant(session().user);
+    QString workstation = workstationName();
+};
+
+// One row through insert.
+void insertRow(Db::Statement &insert, const Origin &origin, const QString &table, const QVariant &key,
+               const QString &field, const QVariant &before, const QVariant &after, const char *op)
 {
-    Db::exec(QStringLiteral("INSERT INTO valtozas (idopont, felhasznalo, gep, tabla, kulcs, mezo, regi, uj, muvelet) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-              session().user.isEmpty() ? QVariant() : QVariant(session().user), workstationName(), table, key,
-              field.isEmpty() ? QVariant() : QVariant(field), before, after, QString::fromLatin1(op)},
-             connection);
+    insert.reset();
+    insert.bind({origin.when, origin.user, origin.workstation, table, key,
+                 field.isEmpty() ? QVariant() : QVariant(field), before, after, QString::fromLatin1(op)});
+    insert.step();
+    insert.reset();
 }
 
 } // namespace
@@ -54,15 +61,30 @@ bool recorded(const QString &table)
     return tables.contains(table, Qt::CaseInsensitive);
 }
 
+std::unique_ptr<Db::Statement> prepareInsert(const QString &connection)
+{
+    return std::make_unique<Db::Statement>(
+        QStringLiteral("INSERT INTO valtozas (idopont, felhasznalo, gep, tabla, kulcs, mezo, regi, uj, muvelet) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        connection);
+}
+
+void write(Db::Statement &insert, const QString &table, qint64 key, Op op, const std::vector<Change> &changes)
+{
+    const Origin origin;
+    for (const Change &c : changes)
+        insertRow(insert, origin, table, key, c.field, shown(c.field, c.before), shown(c.field, c.after), opCode(op));
+}
+
 void write(const QString &table, qint64 key, Op op, const std::vector<Change> &changes, const QString &connection)
 {
-    for (const Change &c : changes)
-        insertRow(table, key, c.field, shown(c.field, c.before), shown(c.field, c.after), opCode(op), connection);
+    write(*prepareInsert(connection), table, key, op, changes);
 }
 
 void writeScript(const QString &script, const QString &connection)
 {
-    insertRow(QStringLiteral("SQL"), QVariant(), QString(), QVariant(), script, opCode(Op::Changed), connection);
+    insertRow(*prepareInsert(connection), Origin(), QStringLiteral("SQL"), QVariant(), QString(), QVariant(), script,
+              opCode(Op::Changed));
 }
 
 int removeOlderThan(int years, const QDate &today, const QString &connection)

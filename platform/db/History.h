@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace History {
@@ -25,8 +26,14 @@ struct Change {
 // True for the tables whose posts and deletes are recorded.
 bool recorded(const QString &table);
 
-// The rows of one post or delete of the row with this key, written on the
-// connection's open transaction by the user of this session.
+// The insert of history rows, prepared once by a writer of many posts (a
+// data set keeps its own).
+std::unique_ptr<Db::Statement> prepareInsert(const QString &connection = Db::Regiszter);
+
+// The rows of one post or delete of the row with this key, written through
+// insert on its connection's open transaction by the user of this session.
+void write(Db::Statement &insert, const QString &table, qint64 key, Op op, const std::vector<Change> &changes);
+// The same through an insert of its own.
 void write(const QString &table, qint64 key, Op op, const std::vector<Change> &changes,
            const QString &connection = Db::Regiszter);
 

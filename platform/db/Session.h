@@ -24,4 +24,6 @@ QString workstationName();
 
 // The hints of commands the user logged in may not use.
 inline constexpr const char *AdminOnlyHint = "Csak rendszergazda használhatja.";
+// The refusal of a write that would leave the login without an administrator.
+inline constexpr const char *LastAdministratorMessage = "Legalább egy rendszergazdára szükség van.";
 inline constexpr const char *ReferenceEditorHint = "Törzsadatot csak törzsadat-szerkesztési joggal lehet módosítani.";

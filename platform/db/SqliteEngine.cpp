@@ -76,9 +76,12 @@ void prepare(sqlite3 *db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     check(db, sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr, nullptr));
     check(db, sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr, nullptr));
+    // A rollback journal, as a folder on a network share needs (no shared
+    // memory); EXTRA syncs the folder after the journal's removal, which is the
+    // commit, so a power cut cannot bring the journal back and undo a post.
     // The first statements touch the file: a file that is no database or a
     // lock held beyond the busy timeout surfaces here.
-    check(db, sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+    check(db, sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
                                "SELECT count(*) FROM sqlite_master;",
                            nullptr, nullptr, nullptr));
 }

@@ -85,6 +85,7 @@ void TestLogin::initTestCase() { installWidgetBehaviour(); }
 
 void TestLogin::init()
 {
+    session() = Session();
     m_folder = std::make_unique<TestDataFolder>();
     Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, jelszo) VALUES ('kata', 'Kata', NULL)");
     MessageBoxHook::arm();
@@ -98,6 +99,7 @@ void TestLogin::cleanup()
     m_dlg.reset();
     MessageBoxHook::clear();
     m_folder.reset();
+    session() = Session();
 }
 
 void TestLogin::type(const QString &user, const QString &password)
@@ -168,6 +170,7 @@ void TestLogin::passwordChange()
     const int asked = answerInputs(m_dlg.get(), {"ujjelszo1234", "ujjelszo1234"});
     QCOMPARE(asked, 2);
     QVERIFY(jelszava("rendszergazda", "ujjelszo1234"));
+    QCOMPARE(storedRows("SELECT DISTINCT felhasznalo FROM valtozas"), QStringList({"rendszergazda"}));
     QCOMPARE(MessageBoxHook::shown().size(), 1);
     QCOMPARE(MessageBoxHook::shown()[0].caption, QString("Üzenet"));
     QCOMPARE(MessageBoxHook::shown()[0].text, QString("Jelszó változtatás kész."));
@@ -278,14 +281,20 @@ void TestLogin::plainPasswordHashedAtFirstLogin()
     QCOMPARE(stored, accepted ? QStringList({"null|1", "null|1"}) : QStringList({"titok|0", "null|1"}));
     if (accepted) {
         QVERIFY(jelszava("kata", "titok"));
-        // The history keeps no password, only that it changed.
+        // The history keeps no password, only that it changed, and names the
+        // user who logged in and the workstation.
         QCOMPARE(storedRows("SELECT mezo, regi, uj FROM valtozas WHERE tabla = 'felhasznalo' ORDER BY mezo"),
                  QStringList({"jelszo|(módosítva)|null", "jelszo_hash|null|(módosítva)"}));
+        QCOMPARE(storedRows("SELECT DISTINCT felhasznalo, gep = ? FROM valtozas", {workstationName()}),
+                 QStringList({"kata|1"}));
         // The next login checks the hash.
         m_dlg->show();
         type("kata", "titok");
         m_dlg->findChild<QPushButton *>("btnOK")->click();
         QVERIFY(m_dlg->belepett());
+    } else {
+        QVERIFY(session().user.isEmpty());
+        QVERIFY(!session().loginOn);
     }
 }
 

@@ -320,7 +320,7 @@ void TestKarbantartas::missingTableIsReportedAndTheRunGoesOn()
                                                    QStringLiteral("14 Index készítés: ugyfel_fiz")}));
     for (const char *t : {"fiztip", "felhasznalo"})
         QVERIFY2(secondaryIndexes(t).isEmpty(), t);
-    QCOMPARE(secondaryIndexes("ugyfel_fiz"), QStringList{"idx_ugyfel_fiz_ugyfel"});
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"), (QStringList{"idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
 }
 
 void TestKarbantartas::ordersComeThroughTheRebuiltIndexes()
@@ -682,6 +682,7 @@ void TestKarbantartas::feeTypesAndRemindersComeWithTheUpgrade()
         Db::exec("INSERT INTO fiztip (fiztip_nev, ido) VALUES (?, 365)", {t.first});
     Db::exec("DROP TABLE felszolitas");
     Db::exec("DROP INDEX idx_ugyfel_fiz_ugyfel");
+    Db::exec("DROP INDEX idx_ugyfel_fiz_tagdij");
     for (const char *f : {"fiztip.tagdij", "beallit.felsz_szoveg", "beallit.tagdij_osszeg", "beallit.tagdij_hatarido"}) {
         const QStringList tf = QString(f).split('.');
         Db::exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tf[0], tf[1]));
@@ -695,7 +696,7 @@ void TestKarbantartas::feeTypesAndRemindersComeWithTheUpgrade()
     QCOMPARE(column("SELECT tagdij FROM fiztip ORDER BY fiztip"), expected);
     QCOMPARE(fieldsOf("felszolitas"), (QStringList{"felszolitas", "ugyfel", "ev", "datum", "mod"}));
     QCOMPARE(secondaryIndexes("felszolitas"), QStringList{"idx_felszolitas_ugyfel_ev"});
-    QCOMPARE(secondaryIndexes("ugyfel_fiz"), QStringList{"idx_ugyfel_fiz_ugyfel"});
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"), (QStringList{"idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
     QCOMPARE(Db::scalar("SELECT felsz_szoveg FROM beallit").toString(), QString::fromUtf8(Schema::FelszolitasAlapszoveg));
     QCOMPARE(Db::scalar("SELECT tagdij_hatarido FROM beallit").toString(), QStringLiteral("március 31."));
     // The new fields and tables keep the layout's rules.

@@ -33,6 +33,8 @@ private slots:
     void otherTablesAreNotRecorded();
     void scriptRow();
     void removeOlderThan();
+    void lastAdministratorKept_data();
+    void lastAdministratorKept();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -224,6 +226,62 @@ void TestHistory::removeOlderThan()
     QCOMPARE(History::removeOlderThan(10, today), 1);
     QCOMPARE(storedRows("SELECT idopont FROM valtozas ORDER BY idopont"),
              QStringList({"2016-06-15 00:00:00", "2026-01-01 10:00:00"}));
+}
+
+// The storage keeps an administrator of the login, whatever part of the
+// program writes the users: a post or delete that would leave none where
+// there was one is refused with the message and changes nothing.
+void TestHistory::lastAdministratorKept_data()
+{
+    QTest::addColumn<QString>("admins");  // rendszergazda of the default user, then kata
+    QTest::addColumn<QString>("user");    // the row written
+    QTest::addColumn<QString>("action");  // untick, delete, rename
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("untick the only administrator") << "IN" << "rendszergazda" << "untick" << true;
+    QTest::newRow("delete the only administrator") << "IN" << "rendszergazda" << "delete" << true;
+    QTest::newRow("untick one of two administrators") << "II" << "rendszergazda" << "untick" << false;
+    QTest::newRow("delete one of two administrators") << "II" << "rendszergazda" << "delete" << false;
+    QTest::newRow("delete another user") << "IN" << "kata" << "delete" << false;
+    QTest::newRow("rename the only administrator") << "IN" << "rendszergazda" << "rename" << false;
+    QTest::newRow("older data without administrator") << "NN" << "kata" << "delete" << false;
+}
+
+void TestHistory::lastAdministratorKept()
+{
+    QFETCH(QString, admins);
+    QFETCH(QString, user);
+    QFETCH(QString, action);
+    QFETCH(bool, refused);
+    Db::exec("UPDATE felhasznalo SET rendszergazda = ?", {admins.left(1)});
+    Db::exec("INSERT INTO felhasznalo (felhasznalo, felhasznalo_nev, rendszergazda) VALUES ('kata', 'Kata', ?)",
+             {admins.mid(1)});
+    const QString users = "SELECT felhasznalo, felhasznalo_nev, rendszergazda FROM felhasznalo ORDER BY felhasznalo";
+    const QStringList before = storedRows(users);
+    DataSet ds;
+    ds.setTable("felhasznalo");
+    ds.open();
+    QVERIFY(ds.locate("felhasznalo", user));
+    try {
+        if (action == "delete") {
+            ds.remove();
+        } else {
+            ds.edit();
+            if (action == "untick")
+                ds.setValue("rendszergazda", "N");
+            else
+                ds.setValue("felhasznalo_nev", "Gazda");
+            ds.post();
+        }
+        QVERIFY(!refused);
+    } catch (const DbError &e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QCOMPARE(e.message(), QString("Legalább egy rendszergazdára szükség van."));
+        QCOMPARE(storedRows(users), before);
+        QVERIFY(history().isEmpty());
+        return;
+    }
+    QVERIFY(storedRows(users) != before);
+    QCOMPARE(history().isEmpty(), false);
 }
 
 QTEST_MAIN(TestHistory)

@@ -43,6 +43,7 @@ private slots:
     void storageRefuses_data();
     void storageRefuses();
     void refusedInsertStoresNothing();
+    void commitSurvivesPowerCut();
     void storageMessages_data();
     void storageMessages();
     void hungarianOrder();
@@ -95,7 +96,7 @@ void TestStorage::newFolderHasTheLayout()
     for (const Schema::Table &t : Schema::tables())
         QCOMPARE(Db::scalar("SELECT strict FROM pragma_table_list WHERE name = ?", {t.name}).toInt(), 1);
     QCOMPARE(Db::scalar("PRAGMA journal_mode").toString(), QString("delete"));
-    QCOMPARE(Db::scalar("PRAGMA synchronous").toInt(), 2);  // FULL
+    QCOMPARE(Db::scalar("PRAGMA synchronous").toInt(), 3);  // EXTRA
 }
 
 void TestStorage::newFolderHasInstallationRows()
@@ -177,6 +178,61 @@ void TestStorage::refusedInsertStoresNothing()
     } catch (const DbError &) {
     }
     QCOMPARE(Db::scalar("SELECT count(*) FROM megj").toInt(), 0);
+}
+
+// Watches the journal files' removal through a file layer of its own, made
+// the default while it lives.
+class JournalWatch {
+public:
+    JournalWatch() : m_base(sqlite3_vfs_find(nullptr))
+    {
+        m_vfs = *m_base;
+        m_vfs.zName = "journal_watch";
+        m_vfs.xDelete = [](sqlite3_vfs *, const char *name, int syncDir) {
+            if (QByteArray(name).endsWith("-journal"))
+                s_deletes << syncDir;
+            return s_base->xDelete(s_base, name, syncDir);
+        };
+        s_base = m_base;
+        s_deletes.clear();
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~JournalWatch()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_base, 1);
+    }
+    // The directory sync flag of every journal removed so far.
+    static QList<int> deletes() { return s_deletes; }
+
+private:
+    sqlite3_vfs *m_base;
+    sqlite3_vfs m_vfs;
+    static inline sqlite3_vfs *s_base = nullptr;
+    static inline QList<int> s_deletes;
+};
+
+// A post that returned is on the disk: the journal's removal, which commits
+// it, reaches the directory before the post returns, so a power cut cannot
+// bring the journal back and roll the post back.
+void TestStorage::commitSurvivesPowerCut()
+{
+    if (onServer())
+        QSKIP("the embedded file's own case");
+    JournalWatch watch;
+    {
+        TestDataFolder folder;
+        const int before = JournalWatch::deletes().size();
+        Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Felnőtt')");
+        {
+            Db::Transaction t;
+            Db::exec("UPDATE tipus SET Tipus_nev = 'Ifjúsági' WHERE Tipus = 1");
+            t.commit();
+        }
+        const QList<int> commits = JournalWatch::deletes().mid(before);
+        QCOMPARE(commits.size(), 2);
+        QCOMPARE(commits, QList<int>({1, 1}));
+    }
 }
 
 // The storage's common errors reach the user in Hungarian; one without a text
