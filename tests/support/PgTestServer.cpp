@@ -56,7 +56,7 @@ PgTestServer::PgTestServer() : m_bin(serverBinaries())
         }
     }
     const QString data = m_dir.filePath(QStringLiteral("data"));
-    if (!tool(QStringLiteral("initdb"), {"-D", data, "-U", Superuser, "-E", "UTF8", "--locale=C", "-A", "trust", "-N"}))
+    if (!tool(QStringLiteral("initdb"), {"-D", data, "-U", Superuser, "-E", "UTF8", "--locale=C.UTF-8", "-A", "trust", "-N"}))
         return;
     const QByteArray hba = "local all " + Superuser.toUtf8() + " trust\nlocal all all scram-sha-256\n";
     QFile hbaFile(data + QStringLiteral("/pg_hba.conf"));
