@@ -447,6 +447,10 @@ bool Tfrm_Main::Inditas()
                                 .arg(QDir::toNativeSeparators(b.Utvonal), QDir::toNativeSeparators(b.Adatmappa)),
                             this);
     Db::ServerSettings kiszolgalo = Db::ServerSettings::read(IniFile(f.settingsFile));
+    if (!kiszolgalo.hiba.isEmpty()) {
+        HibaUzenet(kiszolgalo.hiba, this);
+        return false;
+    }
     if (!kiszolgaloJelszo(kiszolgalo, this))
         return false;
     // Whatever fails from here on ends the start in the error box, never in an

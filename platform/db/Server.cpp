@@ -28,8 +28,13 @@ Connection connect(const ServerSettings &s)
 ServerSettings ServerSettings::read(const IniFile &ini)
 {
     ServerSettings s;
-    if (ini.value(Section, "Motor").trimmed().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
+    const QString motor = ini.value(Section, "Motor").trimmed();
+    if (motor.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
         s.motor = Engine::PostgreSQL;
+    else if (!motor.isEmpty() && motor.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        s.hiba = QStringLiteral("A Vorn.ini [Adatbazis] szakaszában ismeretlen az adatbázismotor: Motor=%1. "
+                                "SQLite vagy PostgreSQL lehet.")
+                     .arg(motor);
     s.kiszolgalo = ini.value(Section, "Kiszolgalo").trimmed();
     s.port = ini.intValue(Section, "Port", 5432);
     s.adatbazis = ini.value(Section, "Adatbazis").trimmed();

@@ -18,9 +18,13 @@ struct ServerSettings {
     QString adatbazis;
     QString felhasznalo;
     QString jelszo;      // only in memory, for this run
+    // Why these settings cannot be used (a Motor this program does not know);
+    // empty when they can. A typing error must never put a workstation on a
+    // file of its own unnoticed.
+    QString hiba;
 
-    // [Adatbazis] Motor, Kiszolgalo, Port, Adatbazis, Felhasznalo; an unknown
-    // Motor or a missing section gives SQLite.
+    // [Adatbazis] Motor, Kiszolgalo, Port, Adatbazis, Felhasznalo; a missing
+    // section or Motor gives SQLite, an unknown Motor sets hiba.
     static ServerSettings read(const IniFile &ini);
     // Writes the same keys, never the password.
     void write(IniFile &ini) const;

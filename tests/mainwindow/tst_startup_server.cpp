@@ -76,6 +76,23 @@ private slots:
         QVERIFY(MessageBoxHook::shown().isEmpty());
         QVERIFY(!Db::isOpen());
     }
+
+    // A misspelt engine ends the start with its reason; no file of its own is
+    // opened or made in the data folder.
+    void unknownEngineRefused()
+    {
+        QFile::remove(Db::databaseFile(m_folder->data()));
+        QFile ini(folders().settingsFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Alapertek]\nUtvonal=%1\n[Adatbazis]\nMotor=Postgres\n").arg(m_folder->data()).toUtf8());
+        ini.close();
+        Tfrm_Main w;
+        driveModals([&] { QVERIFY(!w.Inditas()); }, [&](QDialog *d) { QFAIL(qPrintable("no dialog expected: " + d->windowTitle())); });
+        QCOMPARE(MessageBoxHook::shown().size(), 1);
+        QVERIFY2(MessageBoxHook::shown()[0].text.contains("Motor=Postgres"), qPrintable(MessageBoxHook::shown()[0].text));
+        QVERIFY(!Db::isOpen());
+        QVERIFY(!QFileInfo::exists(Db::databaseFile(m_folder->data())));
+    }
 };
 
 QTEST_MAIN(TestStartupServer)

@@ -119,30 +119,37 @@ private slots:
         QCOMPARE(back.jelszo, QString());
     }
 
-    // Anything but PostgreSQL, and a missing section, is the embedded file; a
-    // port that is no number is the default one.
+    // A missing section or Motor is the embedded file, an unknown Motor is
+    // refused; a port that is no number is the default one.
     void readEngineAndPort_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("server");
         QTest::addColumn<int>("port");
-        QTest::newRow("no section") << "[Alapertek]\nUtvonal=/x\n" << false << 5432;
-        QTest::newRow("PostgreSQL") << "[Adatbazis]\nMotor=PostgreSQL\nPort=6543\n" << true << 6543;
-        QTest::newRow("letter case and blanks") << "[adatbazis]\nmotor= postgresql \n" << true << 5432;
-        QTest::newRow("SQLite") << "[Adatbazis]\nMotor=SQLite\nKiszolgalo=db\n" << false << 5432;
-        QTest::newRow("unknown engine") << "[Adatbazis]\nMotor=Oracle\n" << false << 5432;
-        QTest::newRow("port no number") << "[Adatbazis]\nMotor=PostgreSQL\nPort=ötezer\n" << true << 5432;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no section") << "[Alapertek]\nUtvonal=/x\n" << false << 5432 << false;
+        QTest::newRow("PostgreSQL") << "[Adatbazis]\nMotor=PostgreSQL\nPort=6543\n" << true << 6543 << false;
+        QTest::newRow("letter case and blanks") << "[adatbazis]\nmotor= postgresql \n" << true << 5432 << false;
+        QTest::newRow("SQLite") << "[Adatbazis]\nMotor=SQLite\nKiszolgalo=db\n" << false << 5432 << false;
+        QTest::newRow("unknown engine") << "[Adatbazis]\nMotor=Oracle\n" << false << 5432 << true;
+        QTest::newRow("engine misspelt") << "[Adatbazis]\nMotor=Postgres\n" << false << 5432 << true;
+        QTest::newRow("empty engine") << "[Adatbazis]\nMotor=\nKiszolgalo=db\n" << false << 5432 << false;
+        QTest::newRow("port no number") << "[Adatbazis]\nMotor=PostgreSQL\nPort=ötezer\n" << true << 5432 << false;
     }
     void readEngineAndPort()
     {
         QFETCH(QString, text);
         QFETCH(bool, server);
         QFETCH(int, port);
+        QFETCH(bool, refused);
         IniFile ini;
         ini.setText(text);
         const Db::ServerSettings s = Db::ServerSettings::read(ini);
         QCOMPARE(s.motor == Db::Engine::PostgreSQL, server);
         QCOMPARE(s.port, port);
+        QCOMPARE(!s.hiba.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(s.hiba.contains(ini.value("Adatbazis", "Motor")), qPrintable(s.hiba));
     }
 
     // Every value comes back from libpq's own parser exactly as set; empty
