@@ -2,7 +2,10 @@
 
 #include "foundation/Folders.h"
 #include "foundation/IniFile.h"
+#include "maintenance/Atteres.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ServerConnection.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -86,6 +89,9 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
     Button3 = button("Button3", QStringLiteral("Verzióváltás"), 12);
     Button1 = button("Button1", QStringLiteral("Karbantartás"), 40);
     Button2 = button("Button2", QStringLiteral("Bezárás"), 80);
+    Button4 = new QPushButton(QStringLiteral("Áttérés kiszolgálóra"), client);
+    Button4->setObjectName("Button4");
+    Button4->setGeometry(537, 64, 140, 25);
 
     // Docked from the bottom up: progress bar, status line, instructions.
     ProgressBar1 = new QProgressBar(client);
@@ -128,7 +134,8 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
 
     setTabOrder(Edit1, Button3);
     setTabOrder(Button3, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(Button1, Button4);
+    setTabOrder(Button4, Button2);
 
     // The data folder the main program uses; the settings file is only read here.
     const Folders &f = folders();
@@ -139,10 +146,31 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
 
     connect(Button3, &QPushButton::clicked, this, guarded(this, [this] { Verziovaltas(Edit1->text(), *this, this); }));
     connect(Button1, &QPushButton::clicked, this, guarded(this, [this] { Karbantartas(Edit1->text(), *this, this); }));
+    connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { atteres(); }));
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void Tfrm_Upd_Main::atteres()
+{
+    Db::ServerSettings s = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    if (s.motor != Db::Engine::PostgreSQL) {
+        HibaUzenet(QStringLiteral("Nincs kiszolgáló beállítva. Állítsa be a PostgreSQL kiszolgálót a Vorn.ini "
+                                  "[Adatbazis] szakaszában (Motor=PostgreSQL), vagy a nyilvántartás beállításainak "
+                                  "\"Adatbázis\" lapján, majd próbálja újra."),
+                   this);
+        return;
+    }
+    if (Db::needsPassword(s) && !askDatabasePassword(s, this))
+        return;
+    if (!KerdesUzenet(QStringLiteral("Az adatmappa minden táblája átkerül a(z) %1 kiszolgáló %2 adatbázisába. "
+                                     "Az adatmappa nem változik. Indulhat az áttérés?")
+                          .arg(s.kiszolgalo.isEmpty() ? QStringLiteral("helyi") : s.kiszolgalo, s.adatbazis),
+                      QStringLiteral("Megerősítés"), this))
+        return;
+    AtteresKiszolgalora(Edit1->text(), s, *this, this);
 }
 
 void Tfrm_Upd_Main::kezd(int maximum)

@@ -1,6 +1,6 @@
 #pragma once
 // The maintenance program's only window: the data folder's path, the version
-// upgrade and the index rebuild, with their instructions, status and progress.
+// upgrade, the index rebuild and the move to a database server, with their instructions, status and progress.
 #include "maintenance/Karbantartas.h"
 
 #include <QMainWindow>
@@ -17,6 +17,8 @@ public:
     explicit Tfrm_Upd_Main(QWidget *parent = nullptr);
 
 private:
+    // Asks for what the move needs (the server of Vorn.ini, its password, a yes) and moves.
+    void atteres();
     void kezd(int maximum) override;
     void lep() override;
     void allapot(const QString &szoveg) override;
@@ -26,6 +28,7 @@ private:
     QPushButton *Button3;
     QPushButton *Button1;
     QPushButton *Button2;
+    QPushButton *Button4;
     QPlainTextEdit *Memo1;
     QLabel *Label2;
     QProgressBar *ProgressBar1;
