@@ -14,8 +14,6 @@ namespace {
 constexpr const char *Forras = "atteres_forras";
 constexpr const char *Cel = "atteres_cel";
 
-QString idez(const QString &nev) { return '"' + nev + '"'; }
-
 bool szamMezo(const Schema::Field &f)
 {
     return f.type == Schema::Type::Integer || f.type == Schema::Type::AutoInc || f.type == Schema::Type::Real;
@@ -78,12 +76,12 @@ qint64 tablaMasol(const Schema::Table &t)
     if (sajatSorszam(t))
         mezok << QStringLiteral("rowid");
     for (const Schema::Field &f : t.fields)
-        mezok << idez(f.name);
+        mezok << Db::quotedName(f.name);
     for (int i = 0; i < mezok.size(); ++i)
         jelek << "?";
-    Db::Statement olvas("SELECT " + mezok.join(", ") + " FROM " + idez(t.name), Forras);
+    Db::Statement olvas("SELECT " + mezok.join(", ") + " FROM " + Db::quotedName(t.name), Forras);
     Db::Transaction tr(Cel);
-    Db::Statement ir("INSERT INTO " + idez(t.name) + " (" + mezok.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
+    Db::Statement ir("INSERT INTO " + Db::quotedName(t.name) + " (" + mezok.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
                      Cel);
     qint64 sorok = 0;
     while (olvas.step()) {
@@ -99,11 +97,11 @@ qint64 tablaMasol(const Schema::Table &t)
             const QVariant kiadott =
                 Db::scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name}, Forras);
             const QVariant legnagyobb =
-                Db::scalar("SELECT max(" + idez(f.name) + ") FROM " + idez(t.name), {}, Forras);
+                Db::scalar("SELECT max(" + Db::quotedName(f.name) + ") FROM " + Db::quotedName(t.name), {}, Forras);
             szamlalo(t, f.name, kiadott.toLongLong() > legnagyobb.toLongLong() ? kiadott : legnagyobb);
         }
     if (sajatSorszam(t))
-        szamlalo(t, QStringLiteral("rowid"), Db::scalar("SELECT max(rowid) FROM " + idez(t.name), {}, Forras));
+        szamlalo(t, QStringLiteral("rowid"), Db::scalar("SELECT max(rowid) FROM " + Db::quotedName(t.name), {}, Forras));
     tr.commit();
     return sorok;
 }
@@ -112,14 +110,14 @@ qint64 tablaMasol(const Schema::Table &t)
 // or in the sum of a numeric field from the file's.
 void ellenoriz(const Schema::Table &t)
 {
-    const QString tabla = idez(t.name);
+    const QString tabla = Db::quotedName(t.name);
     const QString sql = "SELECT count(*) FROM " + tabla;
     if (Db::scalar(sql, {}, Forras).toLongLong() != Db::scalar(sql, {}, Cel).toLongLong())
         throw VornError(QStringLiteral("Az áttérés hibás: a(z) %1 tábla sorainak száma eltér.").arg(t.name));
     for (const Schema::Field &f : t.fields) {
         if (!szamMezo(f))
             continue;
-        const QString m = idez(f.name);
+        const QString m = Db::quotedName(f.name);
         const QString osszeg = "SELECT sum(" + m + "), sum(abs(" + m + ")) FROM " + tabla;
         const QVariant a = Db::scalar(osszeg, {}, Forras), b = Db::scalar(osszeg, {}, Cel);
         const double tures = f.type == Schema::Type::Real
@@ -141,7 +139,7 @@ void visszavon()
     try {
         Db::Transaction tr(Cel);
         for (const Schema::Table &t : Schema::tables())
-            Db::exec("DROP TABLE IF EXISTS " + idez(t.name) + " CASCADE", {}, Cel);
+            Db::exec("DROP TABLE IF EXISTS " + Db::quotedName(t.name) + " CASCADE", {}, Cel);
         Db::exec(QStringLiteral("DROP FUNCTION IF EXISTS vorn_counter()"), {}, Cel);
         tr.commit();
     } catch (const DbError &) {

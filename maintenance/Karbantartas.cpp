@@ -29,8 +29,6 @@ constexpr const char *Kapcsolat = "karbantartas";
 constexpr const char *RegiUresDatum = "1899-12-30";
 const QString RegiUresDatumTeendo = QStringLiteral("a régi program üres dátuma, üresen marad");
 
-QString idez(const QString &nev) { return '"' + nev + '"'; }
-
 // A line of an operation's report: a row or field not taken as it was.
 struct Elteres {
     QString tabla, kulcs, mezo, ertek, teendo;
@@ -143,12 +141,12 @@ void indexekUjra(const Schema::Table &t)
                                                    "AND sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE"),
                                      {t.name});
     for (const QString &ix : regiek)
-        Db::exec("DROP INDEX " + idez(ix), {}, Kapcsolat);
+        Db::exec("DROP INDEX " + Db::quotedName(ix), {}, Kapcsolat);
     for (const QString &sql : DataFolder::createIndexSql(t))
         Db::exec(sql, {}, Kapcsolat);
     // Rebuilds the key's index too: the order of texts is the collation's of
     // this machine from now on, whatever order an earlier system kept.
-    Db::exec("REINDEX " + idez(t.name), {}, Kapcsolat);
+    Db::exec("REINDEX " + Db::quotedName(t.name), {}, Kapcsolat);
     tr.commit();
 }
 
@@ -182,7 +180,7 @@ void mezoHozzaad(const Schema::Table &t, const Schema::Field &f, bool elkapott)
 {
     futtat(DataFolder::addFieldSql(t, f), {}, elkapott);
     if (!f.initial.isNull())
-        futtat("UPDATE " + idez(t.name) + " SET " + idez(f.name) + " = ?", {f.initial}, elkapott);
+        futtat("UPDATE " + Db::quotedName(t.name) + " SET " + Db::quotedName(f.name) + " = ?", {f.initial}, elkapott);
 }
 
 // The statements that make the secondary orders of the layout the database lacks.
@@ -429,10 +427,10 @@ TablaSzam tablaAtvesz(const Schema::Table &t, const QString &fajl, QList<Elteres
 
     QStringList nevek, jelek;
     for (const Schema::Field &f : uj.fields) {
-        nevek << idez(f.name);
+        nevek << Db::quotedName(f.name);
         jelek << "?";
     }
-    Db::Statement ins("INSERT INTO " + idez(t.name) + " (" + nevek.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
+    Db::Statement ins("INSERT INTO " + Db::quotedName(t.name) + " (" + nevek.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
                       Kapcsolat);
     std::vector<int> kulcsok;
     for (const QString &k : t.key)

@@ -14,13 +14,11 @@ namespace {
 
 using Schema::Type;
 
-QString quoted(const QString &name) { return '"' + name + '"'; }
-
 // One column: its storage type, the collation of texts and the checks that make
 // the storage refuse what the layout does not allow, each named after its rule.
 QString columnSql(const Schema::Table &t, const Schema::Field &f)
 {
-    const QString q = quoted(f.name);
+    const QString q = Db::quotedName(f.name);
     const QString rule = t.name + "." + f.name + ": ";
     const auto check = [&](const QString &what, const QString &cond) {
         return QStringLiteral(" CONSTRAINT \"%1%2\" CHECK(%3)").arg(rule, what, cond);
@@ -57,7 +55,7 @@ QString columnSql(const Schema::Table &t, const Schema::Field &f)
 // on the file; names are lower case, as the server folds unquoted ones.
 QString serverColumnSql(const Schema::Table &t, const Schema::Field &f)
 {
-    const QString q = quoted(f.name.toLower());
+    const QString q = Db::quotedName(f.name.toLower());
     const QString notNull = t.key.contains(f.name) ? QStringLiteral(" NOT NULL") : QString();
     switch (f.type) {
     case Type::AutoInc:
@@ -83,7 +81,7 @@ QString serverColumnSql(const Schema::Table &t, const Schema::Field &f)
 
 QString nameOf(const QString &name, Db::Engine engine)
 {
-    return quoted(engine == Db::Engine::SQLite ? name : name.toLower());
+    return Db::quotedName(engine == Db::Engine::SQLite ? name : name.toLower());
 }
 
 void loadPostalCodes(const QString &connection)
@@ -190,11 +188,11 @@ void insertFirstRow(const Schema::Table &t, const QString &connection)
     for (const Schema::Field &f : t.fields) {
         if (f.initial.isNull())
             continue;
-        names << quoted(f.name);
+        names << Db::quotedName(f.name);
         marks << "?";
         values << f.initial;
     }
-    Db::exec("INSERT INTO " + quoted(t.name) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values,
+    Db::exec("INSERT INTO " + Db::quotedName(t.name) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values,
              connection);
 }
 

@@ -18,11 +18,6 @@ using Schema::Type;
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return '"' + name + '"';
-}
-
 int digits(const char *p, int n)
 {
     int v = 0;
@@ -348,7 +343,7 @@ void DataSet::refreshCurrent(const QString &keyField)
     QString sql = m_sql.trimmed();
     while (sql.endsWith(';'))
         sql.chop(1);
-    Db::Statement st("SELECT * FROM (" + sql + ") q WHERE q." + quoted(m_columns[size_t(column)].name) + " = ?",
+    Db::Statement st("SELECT * FROM (" + sql + ") q WHERE q." + Db::quotedName(m_columns[size_t(column)].name) + " = ?",
                      m_connection);
     st.bind(m_params);
     st.bindAt(st.parameterCount(), value(column));
@@ -365,13 +360,13 @@ void DataSet::refreshCurrent(const QString &keyField)
 // walks its index.
 QString DataSet::selectSql() const
 {
-    QString sql = "SELECT t.rowid" + (m_keyField >= 0 ? ", t." + quoted(m_orderFields[0]) : QString()) +
-                  " FROM " + quoted(m_table->name) + " t";
+    QString sql = "SELECT t.rowid" + (m_keyField >= 0 ? ", t." + Db::quotedName(m_orderFields[0]) : QString()) +
+                  " FROM " + Db::quotedName(m_table->name) + " t";
     if (!m_filterSql.isEmpty())
         sql += " WHERE " + m_filterSql;
     QStringList order;
     for (const QString &f : m_orderFields)
-        order << "t." + quoted(f) + Db::direction(m_orderDescending, Db::engine(m_connection));
+        order << "t." + Db::quotedName(f) + Db::direction(m_orderDescending, Db::engine(m_connection));
     order << QStringLiteral("t.rowid");
     return sql + " ORDER BY " + order.join(", ");
 }
@@ -390,7 +385,7 @@ QString DataSet::valuesSql(const std::vector<bool> &wanted) const
     };
     for (const Schema::Field &f : m_table->fields)
         if (!skipped())
-            cols << "t." + quoted(f.name);
+            cols << "t." + Db::quotedName(f.name);
     QStringList joined; // "table/source" of each join, its alias l<n>
     for (const Schema::Derived &d : m_table->derived) {
         if (d.kind != Schema::Derived::Kind::Lookup || skipped())
@@ -403,18 +398,18 @@ QString DataSet::valuesSql(const std::vector<bool> &wanted) const
                 n = int(joined.size());
                 joined << join;
                 joins << QStringLiteral(" LEFT JOIN %1 l%2 ON l%2.%3 = t.%4")
-                             .arg(quoted(d.lookupTable))
+                             .arg(Db::quotedName(d.lookupTable))
                              .arg(n)
-                             .arg(quoted(d.lookupKey), quoted(d.sources[0]));
+                             .arg(Db::quotedName(d.lookupKey), Db::quotedName(d.sources[0]));
             }
-            cols << QStringLiteral("l%1.%2").arg(n).arg(quoted(d.lookupResult));
+            cols << QStringLiteral("l%1.%2").arg(n).arg(Db::quotedName(d.lookupResult));
         } else {
             cols << QStringLiteral("(SELECT l.%1 FROM %2 l WHERE l.%3 = t.%4 LIMIT 1)")
-                        .arg(quoted(d.lookupResult), quoted(d.lookupTable), quoted(d.lookupKey),
-                             quoted(d.sources[0]));
+                        .arg(Db::quotedName(d.lookupResult), Db::quotedName(d.lookupTable), Db::quotedName(d.lookupKey),
+                             Db::quotedName(d.sources[0]));
         }
     }
-    return "SELECT " + cols.join(", ") + ", t.rowid FROM " + quoted(m_table->name) + " t" +
+    return "SELECT " + cols.join(", ") + ", t.rowid FROM " + Db::quotedName(m_table->name) + " t" +
            joins.join(QString());
 }
 
@@ -631,7 +626,7 @@ bool DataSet::placeWritten(qint64 rowid)
         return false;
     std::vector<QVariant> values;
     // Its key as the list's read gives it, when it passes the filter.
-    Db::Statement key("SELECT t." + quoted(m_orderFields[0]) + " FROM " + quoted(m_table->name) +
+    Db::Statement key("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " + Db::quotedName(m_table->name) +
                           " t WHERE " + (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") +
                           "t.rowid = ?",
                       m_connection);
@@ -952,10 +947,10 @@ bool DataSet::locate(const QString &field, const QVariant &value, LocateOptions 
         throw DbError(QStringLiteral("Ismeretlen mező: %1").arg(field));
     if (m_table && options == Exact && m_columns[size_t(column)].stored) {
         // The storage finds the rows; only their place in the order is looked up here.
-        const QString name = quoted(m_columns[size_t(column)].name);
+        const QString name = Db::quotedName(m_columns[size_t(column)].name);
         Db::Statement st(value.isNull()
-                             ? "SELECT rowid FROM " + quoted(m_table->name) + " WHERE " + name + " IS NULL"
-                             : "SELECT rowid FROM " + quoted(m_table->name) + " WHERE " + name + " = ?",
+                             ? "SELECT rowid FROM " + Db::quotedName(m_table->name) + " WHERE " + name + " IS NULL"
+                             : "SELECT rowid FROM " + Db::quotedName(m_table->name) + " WHERE " + name + " = ?",
                          m_connection);
         if (!value.isNull())
             st.bindAt(1, toStorage(column, value));
@@ -1091,8 +1086,8 @@ void DataSet::setLookup(int column, const QVariant &key)
             m_buffer[size_t(m_slots[size_t(column)])] =
                 key.isNull() ? QVariant()
                              : Db::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                              .arg(quoted(d.lookupResult), quoted(d.lookupTable),
-                                                   quoted(d.lookupKey)),
+                                              .arg(Db::quotedName(d.lookupResult), Db::quotedName(d.lookupTable),
+                                                   Db::quotedName(d.lookupKey)),
                                           {key}, m_connection);
 }
 
@@ -1124,10 +1119,10 @@ void DataSet::post()
                 const Column &c = m_columns[size_t(i)];
                 if (c.type == Type::AutoInc)
                     continue;
-                names << quoted(c.name);
+                names << Db::quotedName(c.name);
                 marks << QStringLiteral("?");
             }
-            m_insert = std::make_unique<Db::Statement>("INSERT INTO " + quoted(m_table->name) + " (" +
+            m_insert = std::make_unique<Db::Statement>("INSERT INTO " + Db::quotedName(m_table->name) + " (" +
                                                            names.join(", ") + ") VALUES (" + marks.join(", ") +
                                                            ") RETURNING rowid",
                                                        m_connection);
@@ -1187,7 +1182,7 @@ bool DataSet::postEdited()
     QStringList sets, checks;
     QVariantList binds, checkBinds;
     for (const int i : changed) {
-        const QString name = quoted(m_columns[size_t(i)].name);
+        const QString name = Db::quotedName(m_columns[size_t(i)].name);
         sets << name + " = ?";
         binds << toStorage(i, m_buffer[size_t(i)]);
         checks << name + " IS NOT DISTINCT FROM ?";
@@ -1197,7 +1192,7 @@ bool DataSet::postEdited()
     binds += checkBinds;
     Db::Transaction tr(m_connection);
     const int admins = administrators(*m_table, m_connection);
-    Db::exec("UPDATE " + quoted(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
+    Db::exec("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
                  checks.join(" AND "),
              binds, m_connection);
     if (Db::changes(m_connection) == 1) {
@@ -1266,7 +1261,7 @@ void DataSet::remove()
         std::vector<QVariant> stored;
         if (History::recorded(m_table->name) && readRow(rowid, stored))
             recordHistory(History::Op::Deleted, rowid, filledFields(stored, true), stored, {});
-        Db::exec("DELETE FROM " + quoted(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
+        Db::exec("DELETE FROM " + Db::quotedName(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
         keepAdministrator(*m_table, admins, m_connection);
         tr.commit();
     }

@@ -180,6 +180,8 @@ bool startsWithHu(QStringView text, QStringView prefix);
 } // namespace Db
 
 namespace Db {
+// A table, field or index name as SQL writes it, in double quotes.
+inline QString quotedName(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 // Keys as one parameter: a JSON array ("[3,17]") that a statement reads as a
 // set with keySet, "... IN (" + keySet(":keys") + ")".
 QString keyList(const QList<int> &keys);
