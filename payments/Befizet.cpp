@@ -203,6 +203,9 @@ Tfrm_Befizet_Szerkeszt::Tfrm_Befizet_Szerkeszt(DataSet *fiz, const QString &nev,
     connect(btnOK, &QPushButton::clicked, this, guarded(this, &Tfrm_Befizet_Szerkeszt::Rendben));
     connect(btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     enableDialogBehaviour(this);
+    // The dialog sees Enter first: on the type button it moves on to OK, so
+    // Enter walks date, expiry and amount to OK without reopening the chooser.
+    passEnterOn(BitBtn1);
     DBEdit1->setFocus();
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 const char *const DialogProperty = "vornDialogBehaviour";
 const char *const EnterStaysProperty = "vornEnterStays";
+const char *const PassEnterOnProperty = "vornPassEnterOn";
 const char *const SavedPaletteProperty = "vornPaletteBeforeFocus";
 
 bool inDialog(const QWidget *w)
@@ -173,7 +174,8 @@ private:
         if (w != QApplication::focusWidget() || !inDialog(w) || isMemo(w) ||
             qobject_cast<QAbstractItemView *>(w) || w->window()->property(EnterStaysProperty).toBool())
             return false;
-        if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
+        if ((qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) &&
+            !w->property(PassEnterOnProperty).toBool()) {
             static_cast<QAbstractButton *>(w)->click();
             return true;
         }
@@ -272,4 +274,9 @@ void enableDialogBehaviour(QWidget *window, bool enterMoves)
 {
     window->setProperty(DialogProperty, true);
     window->setProperty(EnterStaysProperty, !enterMoves);
+}
+
+void passEnterOn(QWidget *button)
+{
+    button->setProperty(PassEnterOnProperty, true);
 }

@@ -18,7 +18,7 @@
 //   FocusColor and gets its previous palette back when it loses the focus;
 // - Enter moves the focus to the next control as Tab does, except in memos
 //   (new line) and grids; Enter on a focused push or tool button presses that
-//   button, not the dialog's default one.
+//   button, not the dialog's default one, unless the button passes Enter on.
 #include <QColor>
 
 class QWidget;
@@ -30,3 +30,7 @@ void installWidgetBehaviour();
 // Opts window (a dialog) in to focus colouring and, unless enterMoves is
 // false, Enter-as-Tab.
 void enableDialogBehaviour(QWidget *window, bool enterMoves = true);
+// Enter on this button moves the focus on as on an edit; Space still presses it.
+// For a button inside the Enter walk that opens another window (a chooser), so
+// walking a dialog with Enter does not open that window on the way to OK.
+void passEnterOn(QWidget *button);

@@ -10,9 +10,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WidgetBehaviour.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,7 @@ class TestBefizet : public QObject {
     std::unique_ptr<TestDataFolder> m_folder;
 
 private slots:
+    void initTestCase() { installWidgetBehaviour(); }
     void init()
     {
         m_folder = std::make_unique<TestDataFolder>();
@@ -133,6 +136,7 @@ private slots:
     void typeButtonSetsTypeExpiryAndAmount_data();
     void typeButtonSetsTypeExpiryAndAmount();
     void changedDateKeepsTheExpiry();
+    void enterWalksToOkPastTheTypeButton();
     void unreadableInputKeepsTheRowInEdit_data();
     void unreadableInputKeepsTheRowInEdit();
     void listsOnlyThisMembersPayments();
@@ -330,6 +334,41 @@ void TestBefizet::changedDateKeepsTheExpiry()
                            mezo<QPushButton>(d, "btnOK")->click();
                        }));
     QCOMPARE(fizetesek(1), QStringList{"2|2024-02-10|2024-01-06|1500"});
+}
+
+// Enter from the date walks expiry, amount and the type button to OK and then
+// stores the row; the type button passes Enter on instead of reopening the
+// chooser, which Space still opens.
+void TestBefizet::enterWalksToOkPastTheTypeButton()
+{
+    fizet(1, 2, QDate(2024, 1, 5), QDate(2024, 1, 6), 1500);
+    Tfrm_Befizet w(1, "Kiss Péter", "HU-111");
+    w.Tbl()->open();
+    mutat(&w);
+    int choosers = -1;
+    QVERIFY(driveModal([&] { w.aSzerkeszt()->trigger(); },
+                       [&](QDialog *d) {
+                           QCOMPARE(QApplication::focusWidget(), mezo(d, "DBEdit1"));
+                           gepel(mezo(d, "DBEdit3"), "1800");
+                           mezo(d, "DBEdit1")->setFocus();
+                           const QStringList walk{"DBEdit2", "DBEdit3", "BitBtn1", "btnOK"};
+                           for (const QString &next : walk) {
+                               choosers = driveModals(
+                                   [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+                                   [](QDialog *c) { c->reject(); });
+                               QCOMPARE(choosers, 0);
+                               QCOMPARE(QApplication::focusWidget()->objectName(), next);
+                           }
+                           QCOMPARE(driveModals([&] { QTest::keyClick(mezo<QPushButton>(d, "BitBtn1"), Qt::Key_Space); },
+                                                [](QDialog *c) { c->reject(); }),
+                                    1);
+                           d->activateWindow();
+                           QTRY_VERIFY(d->isActiveWindow());
+                           mezo<QPushButton>(d, "btnOK")->setFocus();
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                       }));
+    QCOMPARE(choosers, 0);
+    QCOMPARE(fizetesek(1), QStringList{"2|2024-01-05|2024-01-06|1800"});
 }
 
 void TestBefizet::unreadableInputKeepsTheRowInEdit_data()
