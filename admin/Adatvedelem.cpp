@@ -1,6 +1,7 @@
 #include "admin/Adatvedelem.h"
 
 #include "admin/Valtozas.h"
+#include "foundation/Formats.h"
 #include "foundation/Schema.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/History.h"
@@ -318,7 +319,7 @@ Tfrm_VoltTagok::Tfrm_VoltTagok(const FotoUtvonal &foto, QWidget *parent)
     resize(520, 400);
     setWindowName("frm_VoltTagok", true);
     const QDate hatar = Hatar(QDate::currentDate());
-    setTitleStrip(QStringLiteral("%1 előtt kilépett, azóta nem fizetett tagok  ").arg(hatar.toString("yyyy.MM.dd.")));
+    setTitleStrip(QStringLiteral("%1 előtt kilépett, azóta nem fizetett tagok  ").arg(Formats::date(hatar)));
     for (QAction *a : {aUj(), aSzerkeszt(), aTorol()}) {
         a->setEnabled(false);
         a->setVisible(false);

@@ -3,6 +3,7 @@
 // every table: what one member's command does never touches the other's rows.
 #include "admin/Adatvedelem.h"
 #include "admin/Valtozas.h"
+#include "foundation/Formats.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBoxes.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -258,6 +260,9 @@ void TestAdatvedelem::formerMembersList()
     Tfrm_VoltTagok w([this](int key) { return foto(key); });
     w.Tbl()->open();
     QCOMPARE(w.Tbl()->recordCount(), listed ? 1 : 0);
+    // The bound is written as every window writes a date.
+    QCOMPARE(w.findChild<QLabel *>("lblCim")->text().trimmed(),
+             Formats::date(Tfrm_VoltTagok::Hatar(today)) + " előtt kilépett, azóta nem fizetett tagok");
     if (!listed)
         return;
     // Marked together: one question, then every marked member is anonymised.
