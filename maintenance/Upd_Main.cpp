@@ -136,6 +136,9 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
     setTabOrder(Button3, Button1);
     setTabOrder(Button1, Button4);
     setTabOrder(Button4, Button2);
+    // Outside a dialog Qt presses a button by Space only; Enter does it here too.
+    for (QPushButton *b : {Button3, Button1, Button4, Button2})
+        b->setAutoDefault(true);
 
     // The data folder the main program uses; the settings file is only read here.
     const Folders &f = folders();

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -57,6 +58,7 @@ private slots:
     void pathAsTyped_data();
     void pathAsTyped();
     void refusedWhileAWorkstationHasTheFolderOpen();
+    void keyboardWalksAndPresses();
 
 private:
     // Clicks the button and gives the texts of the boxes it showed.
@@ -255,6 +257,27 @@ void TestUpdMain::refusedWhileAWorkstationHasTheFolderOpen()
     QCOMPARE(Db::scalar("SELECT count(*) FROM beallit").toInt(), 1);
     QCOMPARE(Db::scalar("SELECT count(*) FROM sqlite_master WHERE name = 'idx_ugyfel_nev'").toInt(), 1);
     QCOMPARE(archived().size(), 2);
+}
+
+// Tab walks the path and the buttons in their order; Enter on a focused
+// button presses it, as in every dialog.
+void TestUpdMain::keyboardWalksAndPresses()
+{
+    Tfrm_Upd_Main w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<QLineEdit *>("Edit1")->setFocus();
+    QStringList walk;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walk, QStringList({"Button3", "Button1", "Button4", "Button2", "Edit1"}));
+    auto *bezaras = w.findChild<QPushButton *>("Button2");
+    bezaras->setFocus();
+    QTest::keyClick(bezaras, Qt::Key_Return);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestUpdMain)
