@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTime>
 #include <array>
@@ -204,7 +205,9 @@ QString KozosAdatMappa()
 
 QString DokumentumMappa()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that is not there would be offered to the file dialogs as a file name.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() || QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // ---- Dates

@@ -33,7 +33,7 @@ QByteArray DosKodlap(const QString &text);
 // Folders.
 QString ProgramMappa();     // folders().program
 QString KozosAdatMappa();   // all-users data folder; empty when unknown
-QString DokumentumMappa();  // the user's documents folder; empty when unknown
+QString DokumentumMappa();  // the user's documents folder, or home when it is missing; empty when unknown
 
 // Dates.
 int EvResz(const QDate &d);

@@ -4,6 +4,7 @@
 #include "foundation/Seged.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,25 @@ private slots:
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath("Vorn.ini"));
         folders() = Folders::fix(m_dir.path(), QString(), QRect(0, 0, 1280, 1024));
+    }
+
+    // The file dialogs start in the documents folder, or at home while there
+    // is none: a missing folder would be offered as a file name.
+    void documentsFolderOrHome()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", m_dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8()); // no user-dirs.dirs there
+        QCOMPARE(DokumentumMappa(), m_dir.path());
+        QVERIFY(QDir(m_dir.path()).mkdir("Documents"));
+        QCOMPARE(DokumentumMappa(), m_dir.filePath("Documents"));
+        QDir(m_dir.filePath("Documents")).removeRecursively();
+        qputenv("HOME", home);
+        if (xdg.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdg);
     }
 
     // ---- Texts
