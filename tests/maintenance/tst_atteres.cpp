@@ -89,6 +89,9 @@ private slots:
     void countersPassEveryKey();
     void failedMoveLeavesTheDatabaseEmpty();
     void nonEmptyDatabaseRefusedUntouched();
+    void folderOrDatabaseInUseRefused_data();
+    void folderOrDatabaseInUseRefused();
+    void olderFolderToldToUpgradeFirst();
     void commandNeedsTheServerInVornIni();
     void commandConfirmsAndReports();
 
@@ -109,6 +112,7 @@ void TestAtteres::init()
 void TestAtteres::cleanup()
 {
     Db::close("cel");
+    Db::close("munkaallomas");
     MessageBoxHook::clear();
     m_folder.reset();
 }
@@ -193,6 +197,45 @@ void TestAtteres::nonEmptyDatabaseRefusedUntouched()
     Db::open(QString(), m_server, "cel");
     QCOMPARE(Db::scalar("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()", {}, "cel").toInt(), 1);
     QCOMPARE(Db::scalar("SELECT a || b FROM sajat", {}, "cel").toString(), QString("7hét"));
+}
+
+// A register working in the data folder, or already connected to the server
+// database, holds it shared: the move is refused before anything is made.
+void TestAtteres::folderOrDatabaseInUseRefused_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("the folder's file") << false;
+    QTest::newRow("the server database") << true;
+}
+
+void TestAtteres::folderOrDatabaseInUseRefused()
+{
+    QFETCH(bool, onServer);
+    Db::open(m_folder->data(), onServer ? m_server : Db::ServerSettings{}, "munkaallomas");
+    Csendes k;
+    AtteresKiszolgalora(m_folder->data(), m_server, k, nullptr);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].icon, QMessageBox::Critical);
+    QCOMPARE(MessageBoxHook::shown()[0].text, QStringLiteral("Az adatmappát más is használja."));
+    Db::close("munkaallomas");
+    Db::open(QString(), m_server, "cel");
+    QVERIFY(Db::isEmpty("cel"));
+}
+
+// A folder of an older release lacks fields of the layout: the move names
+// what is missing and sends the user to the upgrade first.
+void TestAtteres::olderFolderToldToUpgradeFirst()
+{
+    Db::open(m_folder->data(), "forras");
+    Db::exec("ALTER TABLE ugyfel DROP COLUMN korvednap", {}, "forras");
+    Db::close("forras");
+    Csendes k;
+    AtteresKiszolgalora(m_folder->data(), m_server, k, nullptr);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text,
+             QStringLiteral("Az adatmappa régebbi változatú (hiányzik: ugyfel.korvednap). Előbb futtassa a verzióváltást."));
+    Db::open(QString(), m_server, "cel");
+    QVERIFY(Db::isEmpty("cel"));
 }
 
 void TestAtteres::commandNeedsTheServerInVornIni()
