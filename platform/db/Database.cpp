@@ -163,11 +163,7 @@ sqlite3 *handle(const QString &name)
 
 bool isEmpty(const QString &name)
 {
-    return !scalar(engine(name) == Engine::SQLite
-                       ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1")
-                       : QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() LIMIT 1"),
-                   {}, name)
-                .isValid();
+    return tables(name).isEmpty();
 }
 
 namespace {
