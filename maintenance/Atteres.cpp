@@ -19,14 +19,6 @@ bool szamMezo(const Schema::Field &f)
     return f.type == Schema::Type::Integer || f.type == Schema::Type::AutoInc || f.type == Schema::Type::Real;
 }
 
-// On the server a table whose key is not one whole number has a row number of
-// its own (rowid); the file's row numbers go over into it.
-bool sajatSorszam(const Schema::Table &t)
-{
-    const Schema::Field *k = t.key.size() == 1 ? t.field(t.key[0]) : nullptr;
-    return !(k && (k->type == Schema::Type::Integer || k->type == Schema::Type::AutoInc));
-}
-
 // Both connections closed however the move ends; the window idle again.
 class Kapcsolatok {
 public:
@@ -46,11 +38,7 @@ private:
 QString hianyzik()
 {
     for (const Schema::Table &t : Schema::tables()) {
-        QStringList mezok;
-        Db::Statement st(QStringLiteral("SELECT name FROM pragma_table_info(?)"), Forras);
-        st.bind(QVariantList{t.name});
-        while (st.step())
-            mezok << st.column(0).toString();
+        const QStringList mezok = Db::fields(t.name, Forras);
         if (mezok.isEmpty())
             return t.name;
         for (const Schema::Field &f : t.fields)
@@ -58,52 +46,6 @@ QString hianyzik()
                 return t.name + "." + f.name;
     }
     return {};
-}
-
-// Moves the server's counter of field past value (it never goes back).
-void szamlalo(const Schema::Table &t, const QString &mezo, const QVariant &ertek)
-{
-    if (ertek.isNull() || ertek.toLongLong() < 1)
-        return;
-    Db::exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?)"),
-             {t.name.toLower(), mezo.toLower(), ertek.toLongLong()}, Cel);
-}
-
-// Copies the rows of one table in one transaction; the number of rows.
-qint64 tablaMasol(const Schema::Table &t)
-{
-    QStringList mezok, jelek;
-    if (sajatSorszam(t))
-        mezok << QStringLiteral("rowid");
-    for (const Schema::Field &f : t.fields)
-        mezok << Db::quotedName(f.name);
-    for (int i = 0; i < mezok.size(); ++i)
-        jelek << "?";
-    Db::Statement olvas("SELECT " + mezok.join(", ") + " FROM " + Db::quotedName(t.name), Forras);
-    Db::Transaction tr(Cel);
-    Db::Statement ir("INSERT INTO " + Db::quotedName(t.name) + " (" + mezok.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
-                     Cel);
-    qint64 sorok = 0;
-    while (olvas.step()) {
-        for (int i = 0; i < mezok.size(); ++i)
-            ir.bindAt(i + 1, olvas.column(i));
-        ir.step();
-        ir.reset();
-        ++sorok;
-    }
-    // The counters pass the largest key, and every key the file ever gave.
-    for (const Schema::Field &f : t.fields)
-        if (f.type == Schema::Type::AutoInc) {
-            const QVariant kiadott =
-                Db::scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name}, Forras);
-            const QVariant legnagyobb =
-                Db::scalar("SELECT max(" + Db::quotedName(f.name) + ") FROM " + Db::quotedName(t.name), {}, Forras);
-            szamlalo(t, f.name, kiadott.toLongLong() > legnagyobb.toLongLong() ? kiadott : legnagyobb);
-        }
-    if (sajatSorszam(t))
-        szamlalo(t, QStringLiteral("rowid"), Db::scalar("SELECT max(rowid) FROM " + Db::quotedName(t.name), {}, Forras));
-    tr.commit();
-    return sorok;
 }
 
 // Throws VornError naming the table when the server's rows differ in number
@@ -195,7 +137,7 @@ void AtteresKiszolgalora(const QString &utvonal, const Db::ServerSettings &cel, 
         kijelzo.lep();
         for (const Schema::Table &t : tablak) {
             kijelzo.allapot(QStringLiteral("Tábla másolása: ") + t.name);
-            const qint64 n = tablaMasol(t);
+            const qint64 n = DataFolder::copyTable(t, Forras, Cel);
             sorok << QStringLiteral("%1: %2 sor").arg(t.name).arg(n);
             osszes += n;
             kijelzo.lep();

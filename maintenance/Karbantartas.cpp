@@ -55,13 +55,14 @@ public:
     void zar() { Db::close(Kapcsolat); }
 
     // False, after telling the user why, when the folder is missing or a
-    // workstation still has it open. A folder without a database throws.
-    bool nyit(const QString &utvonal, QWidget *owner)
+    // workstation still has it open (the folder's file, or the server's
+    // database when kiszolgalo names one). A folder without a database throws.
+    bool nyit(const QString &utvonal, const Db::ServerSettings &kiszolgalo, QWidget *owner)
     {
         if (!letezo(utvonal, owner))
             return false;
         try {
-            Db::open(utvonal, Kapcsolat, FolderLock::Use::Exclusive);
+            Db::open(utvonal, kiszolgalo, Kapcsolat, FolderLock::Use::Exclusive);
         } catch (const FolderInUse &) {
             foglalt(owner);
             return false;
@@ -95,7 +96,7 @@ public:
         QString fajl = alap + ".sqlite";
         for (int n = 2; QFileInfo::exists(fajl); ++n)
             fajl = alap + QStringLiteral("-%1.sqlite").arg(n);
-        Db::backup(fajl, Kapcsolat);
+        DataFolder::snapshot(fajl, Kapcsolat);
         return fajl;
     }
 
@@ -118,15 +119,11 @@ QStringList lista(const QString &sql, const QVariantList &params = {})
     return out;
 }
 
-QStringList tablak()
-{
-    return lista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
-}
+QStringList tablak() { return Db::tables(Kapcsolat); }
 
-QStringList mezok(const QString &tabla)
-{
-    return lista(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
-}
+QStringList mezok(const QString &tabla) { return Db::fields(tabla, Kapcsolat); }
+
+Db::Engine motor() { return Db::engine(Kapcsolat); }
 
 bool van(const QStringList &nevek, const QString &nev) { return nevek.contains(nev, Qt::CaseInsensitive); }
 
@@ -137,16 +134,13 @@ void indexekUjra(const Schema::Table &t)
     if (!van(tablak(), t.name))
         throw DbError(QStringLiteral("Nincs ilyen tábla az adatbázisban: %1").arg(t.name));
     Db::Transaction tr(Kapcsolat);
-    const QStringList regiek = lista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
-                                                   "AND sql IS NOT NULL AND tbl_name = ? COLLATE NOCASE"),
-                                     {t.name});
-    for (const QString &ix : regiek)
+    for (const QString &ix : Db::indexes(t.name, Kapcsolat))
         Db::exec("DROP INDEX " + Db::quotedName(ix), {}, Kapcsolat);
-    for (const QString &sql : DataFolder::createIndexSql(t))
+    for (const QString &sql : DataFolder::createIndexSql(t, motor()))
         Db::exec(sql, {}, Kapcsolat);
     // Rebuilds the key's index too: the order of texts is the collation's of
-    // this machine from now on, whatever order an earlier system kept.
-    Db::exec("REINDEX " + Db::quotedName(t.name), {}, Kapcsolat);
+    // this machine (of the server) from now on, whatever order an earlier system kept.
+    Db::exec((motor() == Db::Engine::SQLite ? "REINDEX " : "REINDEX TABLE ") + Db::quotedName(t.name), {}, Kapcsolat);
     tr.commit();
 }
 
@@ -165,7 +159,7 @@ void futtat(const QString &sql, const QVariantList &params, bool elkapott)
 
 void tablaLetrehoz(const Schema::Table &t)
 {
-    for (const QString &sql : DataFolder::createTableSql(t))
+    for (const QString &sql : DataFolder::createTableSql(t, motor()))
         futtat(sql, {}, true);
     if (t.firstRow) {
         try {
@@ -178,7 +172,7 @@ void tablaLetrehoz(const Schema::Table &t)
 // The field and, when the layout gives one, its starting value in the rows already stored.
 void mezoHozzaad(const Schema::Table &t, const Schema::Field &f, bool elkapott)
 {
-    futtat(DataFolder::addFieldSql(t, f), {}, elkapott);
+    futtat(DataFolder::addFieldSql(t, f, motor()), {}, elkapott);
     if (!f.initial.isNull())
         futtat("UPDATE " + Db::quotedName(t.name) + " SET " + Db::quotedName(f.name) + " = ?", {f.initial}, elkapott);
 }
@@ -186,11 +180,10 @@ void mezoHozzaad(const Schema::Table &t, const Schema::Field &f, bool elkapott)
 // The statements that make the secondary orders of the layout the database lacks.
 QStringList hianyzoIndexek()
 {
-    const QStringList meglevo =
-        lista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
     QStringList out;
     for (const Schema::Table &t : Schema::tables()) {
-        const QStringList sql = DataFolder::createIndexSql(t);
+        const QStringList meglevo = Db::indexes(t.name, Kapcsolat);
+        const QStringList sql = DataFolder::createIndexSql(t, motor());
         for (size_t i = 0; i < t.indexes.size(); ++i)
             if (!van(meglevo, t.indexes[i].name))
                 out << sql[int(i)];
@@ -301,7 +294,7 @@ void ujAdatbazis(Kijelzo &kijelzo)
     DataFolder::fillEmpty(Kapcsolat);
     kijelzo.allapot(QStringLiteral("Indexek létrehozása"));
     for (const Schema::Table &t : Schema::tables())
-        for (const QString &sql : DataFolder::createIndexSql(t))
+        for (const QString &sql : DataFolder::createIndexSql(t, motor()))
             Db::exec(sql, {}, Kapcsolat);
 }
 
@@ -603,10 +596,10 @@ const QStringList &KarbantartasTablai()
     return t;
 }
 
-void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
+void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner, const Db::ServerSettings &kiszolgalo)
 {
     Adatmappa mappa(kijelzo);
-    if (!mappa.nyit(mappaUtvonal(utvonal), owner))
+    if (!mappa.nyit(mappaUtvonal(utvonal), kiszolgalo, owner))
         return;
     kijelzo.kezd(int(KarbantartasTablai().size()) + 1);
     kijelzo.lep();
@@ -638,6 +631,18 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
         }
     }
 
+    if (motor() == Db::Engine::PostgreSQL) {
+        // The server keeps its own files whole; the optimisation is its
+        // VACUUM, with fresh statistics for its planner.
+        kijelzo.allapot(QStringLiteral("Optimalizálás"));
+        Db::exec(QStringLiteral("VACUUM (ANALYZE)"), {}, Kapcsolat);
+        mappa.zar();
+        InfoUzenet(QStringLiteral("Indexek újraépítése kész.") + masolatSzoveg(masolat) +
+                       QStringLiteral("\r\n\r\nAz adatbázis épségét a kiszolgáló maga őrzi, ezért a fájl "
+                                      "ellenőrzése itt elmarad."),
+                   owner);
+        return;
+    }
     QStringList hibak = lista(QStringLiteral("PRAGMA integrity_check(10)"));
     const bool ep = hibak == QStringList{QStringLiteral("ok")};
     if (ep)
@@ -651,17 +656,18 @@ void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
                    owner);
 }
 
-void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner)
+void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner, const Db::ServerSettings &kiszolgalo)
 {
     const QString mappaUt = mappaUtvonal(utvonal);
     if (!Adatmappa::letezo(mappaUt, owner))
         return;
-    if (!QFileInfo::exists(Db::databaseFile(mappaUt)) && !paradoxTablak(mappaUt).empty()) {
+    if (kiszolgalo.motor == Db::Engine::SQLite && !QFileInfo::exists(Db::databaseFile(mappaUt)) &&
+        !paradoxTablak(mappaUt).empty()) {
         paradoxAtvetel(mappaUt, kijelzo, owner);
         return;
     }
     Adatmappa mappa(kijelzo);
-    if (!mappa.nyit(mappaUt, owner))
+    if (!mappa.nyit(mappaUt, kiszolgalo, owner))
         return;
     const QList<Elteres> szuletes = regiUresSzuletes();
     const QString masolat = hianyzikValami() || !szuletes.isEmpty() ? mappa.ment() : QString();

@@ -4,6 +4,8 @@
 // folder alone while it runs (no workstation may have it open), writes a copy
 // of the database to the archive folder before it changes anything, and closes
 // the folder when it ends, however it ends.
+#include "platform/db/Server.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,11 @@ const QStringList &KarbantartasTablai();
 
 // Drops and makes again the secondary orders of the tables, re-indexes each
 // table with the collation of this machine, checks the database and compacts it.
-void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
+// Both operations work on the server's database instead of the folder's file
+// when kiszolgalo names one; the copy taken first is then a file made from the
+// server's tables, and the server, which keeps its files whole itself, only
+// compacts (VACUUM).
+void Karbantartas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner, const Db::ServerSettings &kiszolgalo = {});
 // The file in the data folder that lists what bringing over Paradox tables
 // could not take as it was, with each table's rows read and written.
 inline constexpr const char *AtvetelJelentes = "paradox-atvetel.txt";
@@ -35,4 +41,4 @@ inline constexpr const char *VerziovaltasJelentes = "verziovaltas.txt";
 // Makes the tables and fields of the layout that an older data folder lacks.
 // A folder of Paradox tables without a database gets its database made from
 // those tables first; they are only read.
-void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner);
+void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner, const Db::ServerSettings &kiszolgalo = {});

@@ -130,6 +130,12 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
         QString(),
         QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se működjön a vorn program."),
         QStringLiteral("2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."),
+        QString(),
+        QStringLiteral("Lépések, ha az adatbázist kiszolgálóra (PostgreSQL) kívánja áttenni:"),
+        QString(),
+        QStringLiteral("1. Állítsa be a kiszolgálót a Vorn beállításainak \"Adatbázis\" lapján."),
+        QStringLiteral("2. Nyomja meg az áttérés kiszolgálóra gombot; az adatmappa nem változik."),
+        QStringLiteral("3. Ezután a verzióváltás és a karbantartás a kiszolgálón dolgozik."),
     }.join('\n'));
 
     setTabOrder(Edit1, Button3);
@@ -147,8 +153,16 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
         utvonal = f.program + QStringLiteral("/Data");
     Edit1->setText(QDir::toNativeSeparators(utvonal));
 
-    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] { Verziovaltas(Edit1->text(), *this, this); }));
-    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] { Karbantartas(Edit1->text(), *this, this); }));
+    connect(Button3, &QPushButton::clicked, this, guarded(this, [this] {
+                Db::ServerSettings s;
+                if (adatbazis(s))
+                    Verziovaltas(Edit1->text(), *this, this, s);
+            }));
+    connect(Button1, &QPushButton::clicked, this, guarded(this, [this] {
+                Db::ServerSettings s;
+                if (adatbazis(s))
+                    Karbantartas(Edit1->text(), *this, this, s);
+            }));
     connect(Button4, &QPushButton::clicked, this, guarded(this, [this] { atteres(); }));
     connect(Button2, &QPushButton::clicked, this, &QWidget::close);
 
@@ -156,9 +170,21 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *parent) : QMainWindow(parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+bool Tfrm_Upd_Main::adatbazis(Db::ServerSettings &s)
+{
+    s = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    if (!s.hiba.isEmpty()) {
+        HibaUzenet(s.hiba, this);
+        return false;
+    }
+    return s.motor == Db::Engine::SQLite || !Db::needsPassword(s) || askDatabasePassword(s, this);
+}
+
 void Tfrm_Upd_Main::atteres()
 {
-    Db::ServerSettings s = Db::ServerSettings::read(IniFile(folders().settingsFile));
+    Db::ServerSettings s;
+    if (!adatbazis(s))
+        return;
     if (s.motor != Db::Engine::PostgreSQL) {
         HibaUzenet(QStringLiteral("Nincs kiszolgáló beállítva. Állítsa be a PostgreSQL kiszolgálót a Vorn.ini "
                                   "[Adatbazis] szakaszában (Motor=PostgreSQL), vagy a nyilvántartás beállításainak "
@@ -166,8 +192,6 @@ void Tfrm_Upd_Main::atteres()
                    this);
         return;
     }
-    if (Db::needsPassword(s) && !askDatabasePassword(s, this))
-        return;
     if (!KerdesUzenet(QStringLiteral("Az adatmappa minden táblája átkerül a(z) %1 kiszolgáló %2 adatbázisába. "
                                      "Az adatmappa nem változik. Indulhat az áttérés?")
                           .arg(s.kiszolgalo.isEmpty() ? QStringLiteral("helyi") : s.kiszolgalo, s.adatbazis),

@@ -17,6 +17,10 @@ public:
     explicit Tfrm_Upd_Main(QWidget *parent = nullptr);
 
 private:
+    // The database of Vorn.ini's [Adatbazis] (the folder's file by default),
+    // with the server's password asked when it wants one that nobody gave;
+    // false, after telling why, when it cannot be used or the user gave up.
+    bool adatbazis(Db::ServerSettings &s);
     // Asks for what the move needs (the server of Vorn.ini, its password, a yes) and moves.
     void atteres();
     void kezd(int maximum) override;

@@ -2,6 +2,7 @@
 
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
+#include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
 #include "platform/io/Zip.h"
 #include "platform/ui/FileDialogs.h"
@@ -14,16 +15,17 @@
 
 namespace {
 
-// The snapshot under the database's own name, then every other file of the
-// data folder under its path relative to it; the live database, its journal
-// and the lock file of the workstations are left out. The connection is closed once the snapshot is taken.
+// The snapshot under the database's own name (on a server, a file made from
+// the server's tables, so the archive is a data folder that opens anywhere),
+// then every other file of the data folder under its path relative to it; the
+// database file, its journal and the lock file of the workstations are left out. The connection is closed once the snapshot is taken.
 void archive(const QString &target)
 {
     QTemporaryDir work;
     if (!work.isValid())
         throw VornError(work.errorString());
     const QString copy = work.filePath(Db::FileName);
-    Db::backup(copy);
+    DataFolder::snapshot(copy);
     Db::close();
 
     const QDir data(Beall().Adatmappa);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 
 static void initSeedData() { Q_INIT_RESOURCE(data); }
 
@@ -194,6 +195,120 @@ void insertFirstRow(const Schema::Table &t, const QString &connection)
     }
     Db::exec("INSERT INTO " + Db::quotedName(t.name) + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", values,
              connection);
+}
+
+namespace {
+
+// On the server a table whose key is not one whole number has a row number of
+// its own (rowid); the file numbers every row itself.
+bool ownRowNumber(const Schema::Table &t)
+{
+    const Schema::Field *k = t.key.size() == 1 ? t.field(t.key[0]) : nullptr;
+    return !(k && (k->type == Type::Integer || k->type == Type::AutoInc));
+}
+
+// The last number the counter of an auto-increment field gave; null when none.
+QVariant counterGiven(const Schema::Table &t, const Schema::Field &f, const QString &connection)
+{
+    return Db::engine(connection) == Db::Engine::SQLite
+               ? Db::scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name}, connection)
+               : Db::scalar(QStringLiteral("SELECT pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass)"),
+                            {t.name.toLower(), f.name.toLower()}, connection);
+}
+
+// Moves the counter of field past value. The file counts only auto-increment
+// keys; its other row numbers follow the largest one by themselves.
+void passCounter(const Schema::Table &t, const QString &field, qint64 value, const QString &connection)
+{
+    if (value < 1)
+        return;
+    if (Db::engine(connection) == Db::Engine::PostgreSQL) {
+        Db::exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?)"),
+                 {t.name.toLower(), field.toLower(), value}, connection);
+    } else if (field != QLatin1String("rowid")) {
+        Db::exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {t.name}, connection);
+        Db::exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t.name, value}, connection);
+    }
+}
+
+} // namespace
+
+qint64 copyTable(const Schema::Table &t, const QString &from, const QString &to)
+{
+    const QStringList present = Db::fields(t.name, from);
+    if (present.isEmpty())
+        return 0;
+    QStringList names, marks;
+    if (ownRowNumber(t))
+        names << QStringLiteral("rowid");
+    for (const Schema::Field &f : t.fields)
+        if (present.contains(f.name, Qt::CaseInsensitive))
+            names << Db::quotedName(f.name);
+    for (int i = 0; i < names.size(); ++i)
+        marks << "?";
+    const QString table = Db::quotedName(t.name);
+    Db::Statement read("SELECT " + names.join(", ") + " FROM " + table, from);
+    Db::Transaction tr(to);
+    Db::Statement write("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", to);
+    qint64 rows = 0;
+    while (read.step()) {
+        for (int i = 0; i < names.size(); ++i)
+            write.bindAt(i + 1, read.column(i));
+        write.step();
+        write.reset();
+        ++rows;
+    }
+    for (const Schema::Field &f : t.fields)
+        if (f.type == Type::AutoInc && present.contains(f.name, Qt::CaseInsensitive)) {
+            const qint64 largest =
+                Db::scalar("SELECT max(" + Db::quotedName(f.name) + ") FROM " + table, {}, from).toLongLong();
+            passCounter(t, f.name, std::max(largest, counterGiven(t, f, from).toLongLong()), to);
+        }
+    if (ownRowNumber(t))
+        passCounter(t, QStringLiteral("rowid"), Db::scalar("SELECT max(rowid) FROM " + table, {}, from).toLongLong(), to);
+    tr.commit();
+    return rows;
+}
+
+void snapshot(const QString &file, const QString &connection)
+{
+    if (Db::engine(connection) == Db::Engine::SQLite) {
+        Db::backup(file, connection);
+        return;
+    }
+    // Made under a folder of its own beside the file, named only when whole.
+    constexpr const char *copy = "pillanatkep";
+    const QString work = file + ".tmp";
+    QDir(work).removeRecursively();
+    if (!QDir().mkpath(work))
+        throw DbError(QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(work)));
+    try {
+        Db::create(work, copy);
+        {
+            Db::Transaction write(copy);
+            for (const Schema::Table &t : Schema::tables())
+                for (const QString &sql : createTableSql(t))
+                    Db::exec(sql, {}, copy);
+            // Every table as it stood at one moment, whatever workstations write meanwhile.
+            Db::Transaction read(connection);
+            Db::exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), {}, connection);
+            for (const Schema::Table &t : Schema::tables())
+                copyTable(t, connection, copy);
+            read.commit();
+            for (const Schema::Table &t : Schema::tables())
+                for (const QString &sql : createIndexSql(t))
+                    Db::exec(sql, {}, copy);
+            write.commit();
+        }
+        Db::close(copy);
+        if (!QFile::rename(Db::databaseFile(work), file))
+            throw DbError(QStringLiteral("A másolat nem nevezhető át: %1").arg(QDir::toNativeSeparators(file)));
+    } catch (...) {
+        Db::close(copy);
+        QDir(work).removeRecursively();
+        throw;
+    }
+    QDir(work).removeRecursively();
 }
 
 void fillEmpty(const QString &connection)

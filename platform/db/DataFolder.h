@@ -35,4 +35,16 @@ void fillEmpty(const QString &connection = Db::Regiszter);
 // Stores the first row of a one-row table: every field with a starting value.
 void insertFirstRow(const Schema::Table &table, const QString &connection = Db::Regiszter);
 
+// Copies the rows of one table of the layout from one open connection into the
+// same table on another, the file and the server either way, in a transaction
+// of the target: the fields the source has, keys kept, and the row numbers of a
+// table whose key is not one whole number. The target's counters then pass the
+// largest key and every key the source's counter gave, so none is given again.
+// A table the source lacks copies nothing. The number of rows copied.
+qint64 copyTable(const Schema::Table &table, const QString &from, const QString &to);
+// A consistent copy of the connection's database into the new file `file`, a
+// database of a data folder: the file's own backup, or on a server a file of
+// the layout made from the server's rows, so that it opens anywhere. Throws DbError.
+void snapshot(const QString &file, const QString &connection = Db::Regiszter);
+
 } // namespace DataFolder

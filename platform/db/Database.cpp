@@ -1,6 +1,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 
+#include "foundation/Schema.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -161,11 +163,78 @@ sqlite3 *handle(const QString &name)
 
 bool isEmpty(const QString &name)
 {
-    return !scalar(engine(name) == Engine::SQLite
-                       ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1")
-                       : QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() LIMIT 1"),
-                   {}, name)
-                .isValid();
+    return tables(name).isEmpty();
+}
+
+namespace {
+
+// The first column of every row.
+QStringList column(const QString &sql, const QVariantList &params, const QString &name)
+{
+    QStringList out;
+    Statement st(sql, name);
+    st.bind(params);
+    while (st.step())
+        out << st.column(0).toString();
+    return out;
+}
+
+// The server folds the layout's names to lower case; the layout's own are given back.
+template <typename Named>
+QStringList layoutNames(QStringList names, Named named)
+{
+    for (QString &n : names)
+        if (const QString known = named(n); !known.isEmpty())
+            n = known;
+    return names;
+}
+
+} // namespace
+
+QStringList tables(const QString &name)
+{
+    return layoutNames(
+        column(engine(name) == Engine::SQLite
+                   ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")
+                   : QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"),
+               {}, name),
+        [](const QString &n) {
+            const Schema::Table *t = Schema::table(n);
+            return t ? t->name : QString();
+        });
+}
+
+QStringList fields(const QString &table, const QString &name)
+{
+    const Schema::Table *t = Schema::table(table);
+    return layoutNames(column(engine(name) == Engine::SQLite
+                                  ? QStringLiteral("SELECT name FROM pragma_table_info(?)")
+                                  : QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                   "table_schema = current_schema() AND table_name = lower(?) "
+                                                   // the server's row identity; the file's is no field either
+                                                   "AND column_name <> 'rowid' ORDER BY ordinal_position"),
+                              {table}, name),
+                       [t](const QString &n) {
+                           const Schema::Field *f = t ? t->field(n) : nullptr;
+                           return f ? f->name : QString();
+                       });
+}
+
+QStringList indexes(const QString &table, const QString &name)
+{
+    const Schema::Table *t = Schema::table(table);
+    return layoutNames(
+        column(engine(name) == Engine::SQLite
+                   ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                    "AND tbl_name = ? COLLATE NOCASE")
+                   : QStringLiteral("SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                    "JOIN pg_class t ON t.oid = x.indrelid WHERE t.relnamespace = "
+                                    "current_schema()::regnamespace AND t.relname = lower(?) AND NOT x.indisunique"),
+               {table}, name),
+        [t](const QString &n) {
+            const Schema::Index *ix = t ? t->index(n) : nullptr;
+            return ix ? ix->name : QString();
+        });
 }
 
 qint64 changes(const QString &name) { return connectionOf(name).changes(); }

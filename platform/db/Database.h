@@ -73,6 +73,13 @@ sqlite3 *handle(const QString &name = Regiszter);
 // True when the connection's database holds no table at all (a new database
 // on a server, waiting for its layout).
 bool isEmpty(const QString &name = Regiszter);
+// What the connection's database holds, whatever its engine: its tables, a
+// table's fields in their order (none when there is no such table), and a
+// table's secondary orders (the indexes made by name, not those of keys). A
+// name the layout knows comes in the layout's letter case.
+QStringList tables(const QString &name = Regiszter);
+QStringList fields(const QString &table, const QString &name = Regiszter);
+QStringList indexes(const QString &table, const QString &name = Regiszter);
 
 // The kind of a value read from a statement's row.
 enum class Kind { Null, Integer, Real, Text, Blob };

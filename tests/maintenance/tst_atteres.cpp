@@ -30,64 +30,6 @@ struct Csendes : Kijelzo {
 
 QString idez(const QString &nev) { return '"' + nev + '"'; }
 
-// The key of an auto-increment table given and then deleted on the file: the
-// server must never give it again.
-constexpr qint64 ToroltKulcs = 100100;
-
-// Three more rows in every table: Hungarian texts, reals, dates, times; the
-// second row empty wherever the key allows; the third row's numbers leave a
-// gap after the second's.
-void tolt()
-{
-    for (const Schema::Table &t : Schema::tables()) {
-        QStringList nevek, jelek;
-        for (const Schema::Field &f : t.fields) {
-            nevek << idez(f.name);
-            jelek << "?";
-        }
-        Db::Statement ins("INSERT INTO " + idez(t.name) + " (" + nevek.join(", ") + ") VALUES (" + jelek.join(", ") + ")");
-        for (int r = 0; r < 3; ++r) {
-            QVariantList sor;
-            for (const Schema::Field &f : t.fields) {
-                if (r == 1 && !t.key.contains(f.name)) {
-                    sor << QVariant();
-                    continue;
-                }
-                const int n = 100000 + r * 10 + (r == 2 ? 37 : 0);
-                switch (f.type) {
-                case Schema::Type::Integer:
-                case Schema::Type::AutoInc:
-                    sor << n;
-                    break;
-                case Schema::Type::Real:
-                    sor << (r == 0 ? 1234.5678 : -0.1 / 3.0);
-                    break;
-                case Schema::Type::Date:
-                    sor << QStringLiteral("2024-02-29");
-                    break;
-                case Schema::Type::Time:
-                    sor << QStringLiteral("13:45:10");
-                    break;
-                case Schema::Type::Timestamp:
-                    sor << QStringLiteral("1999-12-31 23:59:58");
-                    break;
-                case Schema::Type::Text:
-                case Schema::Type::Memo: {
-                    QString s = QString::number(r) + QStringLiteral("Árvíztűrő tükörfúrógép, Őszike Ödön 'csíz'");
-                    sor << (f.width > 0 ? s.left(f.width) : s);
-                    break;
-                }
-                }
-            }
-            ins.bind(sor);
-            ins.step();
-            ins.reset();
-        }
-    }
-    Db::exec(QStringLiteral("INSERT INTO halfaj (halfaj, halfaj_nev) VALUES (?, 'törölt')"), {ToroltKulcs});
-    Db::exec(QStringLiteral("DELETE FROM halfaj WHERE halfaj = ?"), {ToroltKulcs});
-}
-
 // Every row of the table as the storage gives it (kind and value of each
 // field, and the row number where it is a column of its own), in one order.
 QStringList sorok(const Schema::Table &t, const QString &kapcsolat, bool sorszam)
@@ -147,6 +89,9 @@ private slots:
     void countersPassEveryKey();
     void failedMoveLeavesTheDatabaseEmpty();
     void nonEmptyDatabaseRefusedUntouched();
+    void folderOrDatabaseInUseRefused_data();
+    void folderOrDatabaseInUseRefused();
+    void olderFolderToldToUpgradeFirst();
     void commandNeedsTheServerInVornIni();
     void commandConfirmsAndReports();
 
@@ -158,7 +103,7 @@ private:
 void TestAtteres::init()
 {
     m_folder = std::make_unique<TestDataFolder>();
-    tolt();
+    fillEveryTable();
     Db::close();
     m_server = ujAdatbazis();
     MessageBoxHook::arm();
@@ -167,6 +112,7 @@ void TestAtteres::init()
 void TestAtteres::cleanup()
 {
     Db::close("cel");
+    Db::close("munkaallomas");
     MessageBoxHook::clear();
     m_folder.reset();
 }
@@ -211,7 +157,7 @@ void TestAtteres::countersPassEveryKey()
     QCOMPARE(Db::scalar("SELECT max(fiztip) FROM fiztip", {}, "cel").toLongLong(), 100058);
     Db::exec("INSERT INTO halfaj (halfaj_nev) VALUES ('Kősüllő')", {}, "cel");
     QCOMPARE(Db::scalar("SELECT halfaj FROM halfaj WHERE halfaj_nev = 'Kősüllő'", {}, "cel").toLongLong(),
-             ToroltKulcs + 1);
+             DeletedHalfaj + 1);
     Db::open(m_folder->data(), "forras", FolderLock::Use::Shared);
     const qint64 sorszam = Db::scalar("SELECT max(rowid) FROM cimke", {}, "forras").toLongLong();
     Db::close("forras");
@@ -251,6 +197,45 @@ void TestAtteres::nonEmptyDatabaseRefusedUntouched()
     Db::open(QString(), m_server, "cel");
     QCOMPARE(Db::scalar("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()", {}, "cel").toInt(), 1);
     QCOMPARE(Db::scalar("SELECT a || b FROM sajat", {}, "cel").toString(), QString("7hét"));
+}
+
+// A register working in the data folder, or already connected to the server
+// database, holds it shared: the move is refused before anything is made.
+void TestAtteres::folderOrDatabaseInUseRefused_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("the folder's file") << false;
+    QTest::newRow("the server database") << true;
+}
+
+void TestAtteres::folderOrDatabaseInUseRefused()
+{
+    QFETCH(bool, onServer);
+    Db::open(m_folder->data(), onServer ? m_server : Db::ServerSettings{}, "munkaallomas");
+    Csendes k;
+    AtteresKiszolgalora(m_folder->data(), m_server, k, nullptr);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].icon, QMessageBox::Critical);
+    QCOMPARE(MessageBoxHook::shown()[0].text, QStringLiteral("Az adatmappát más is használja."));
+    Db::close("munkaallomas");
+    Db::open(QString(), m_server, "cel");
+    QVERIFY(Db::isEmpty("cel"));
+}
+
+// A folder of an older release lacks fields of the layout: the move names
+// what is missing and sends the user to the upgrade first.
+void TestAtteres::olderFolderToldToUpgradeFirst()
+{
+    Db::open(m_folder->data(), "forras");
+    Db::exec("ALTER TABLE ugyfel DROP COLUMN korvednap", {}, "forras");
+    Db::close("forras");
+    Csendes k;
+    AtteresKiszolgalora(m_folder->data(), m_server, k, nullptr);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text,
+             QStringLiteral("Az adatmappa régebbi változatú (hiányzik: ugyfel.korvednap). Előbb futtassa a verzióváltást."));
+    Db::open(QString(), m_server, "cel");
+    QVERIFY(Db::isEmpty("cel"));
 }
 
 void TestAtteres::commandNeedsTheServerInVornIni()

@@ -216,7 +216,7 @@ private slots:
 private:
     // Runs the operation on the test's data folder with the main connection
     // closed, as when no workstation runs the program.
-    void run(void (*operation)(const QString &, Kijelzo &, QWidget *));
+    void run(void (*operation)(const QString &, Kijelzo &, QWidget *, const Db::ServerSettings &));
     // The oldest layout: without the five later tables and the later fields.
     void makeOldest();
     // Opens the one copy in the archive folder as the connection "masolat".
@@ -240,10 +240,10 @@ void TestKarbantartas::cleanup()
     m_folder.reset();
 }
 
-void TestKarbantartas::run(void (*operation)(const QString &, Kijelzo &, QWidget *))
+void TestKarbantartas::run(void (*operation)(const QString &, Kijelzo &, QWidget *, const Db::ServerSettings &))
 {
     Db::close();
-    operation(m_folder->data(), m_naplo, nullptr);
+    operation(m_folder->data(), m_naplo, nullptr, {});
     QVERIFY(!Db::isOpen("karbantartas"));
     Db::open(m_folder->data());
 }

@@ -136,7 +136,7 @@ void TestUpdMain::instructionsAndIdleState()
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->focusPolicy(), Qt::NoFocus);
     const QStringList lines = memo->toPlainText().split('\n');
-    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines[0], QStringLiteral("Lépések, ha új verziót kíván telepíteni:"));
     QCOMPARE(lines[1], QString());
     QCOMPARE(lines[4], QStringLiteral("3. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."));
@@ -144,6 +144,11 @@ void TestUpdMain::instructionsAndIdleState()
     QCOMPARE(lines[6], QStringLiteral("Lépések, ha adatbázisa sérült, vagy csak lassabban fut a program:"));
     QCOMPARE(lines[8], QStringLiteral("1. Ellenőrizze, hogy egyetlen számítógépen se működjön a vorn program."));
     QCOMPARE(lines[9], QStringLiteral("2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."));
+    QCOMPARE(lines[10], QString());
+    QCOMPARE(lines[11], QStringLiteral("Lépések, ha az adatbázist kiszolgálóra (PostgreSQL) kívánja áttenni:"));
+    QCOMPARE(lines[13], QStringLiteral("1. Állítsa be a kiszolgálót a Vorn beállításainak \"Adatbázis\" lapján."));
+    QCOMPARE(lines[14], QStringLiteral("2. Nyomja meg az áttérés kiszolgálóra gombot; az adatmappa nem változik."));
+    QCOMPARE(lines[15], QStringLiteral("3. Ezután a verzióváltás és a karbantartás a kiszolgálón dolgozik."));
 
     // After a run the window is idle again: empty status line, progress at its start.
     QCOMPARE(click(w, "Button1").size(), 1);

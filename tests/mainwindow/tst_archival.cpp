@@ -1,13 +1,15 @@
 // Archiving the data folder: a sound copy of the database even while another
 // workstation is writing, every other file under its name, the dialog and its
 // proposal, cancel, a target that cannot be written, the second archive of a
-// day replacing the first, and a lock held too long.
+// day replacing the first, a lock held too long, and a server's tables
+// archived as a data folder's file.
 #include "foundation/Beall.h"
 #include "foundation/Folders.h"
 #include "mainwindow/Archival.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
+#include "foundation/Schema.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDate>
@@ -152,6 +154,7 @@ private slots:
     void targetCannotBeWritten();
     void secondArchiveOfTheDayReplacesFirst();
     void lockedTooLongKeepsTheConnection();
+    void serverTablesArchivedAsAFile();
 
 private:
     std::unique_ptr<TestDataFolder> m_data;
@@ -346,6 +349,70 @@ void TestArchival::lockedTooLongKeepsTheConnection()
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(Db::isOpen()); // nothing was archived: the user may try again
     QCOMPARE(Db::scalar("SELECT count(*) FROM felhasznalo").toInt(), 1);
+}
+
+// Every row of every table of the layout, each sorted, in one order of tables.
+QStringList everyRow(const QString &connection)
+{
+    QStringList out;
+    for (const Schema::Table &t : Schema::tables()) {
+        QStringList fields;
+        for (const Schema::Field &f : t.fields)
+            fields << Db::quotedName(f.name);
+        QStringList rows;
+        Db::Statement st("SELECT " + fields.join(", ") + " FROM " + Db::quotedName(t.name), connection);
+        while (st.step()) {
+            QStringList values{t.name};
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << (st.column(i).isNull() ? QStringLiteral("null") : st.column(i).toString());
+            rows << values.join('|');
+        }
+        rows.sort();
+        out << rows;
+    }
+    return out;
+}
+
+// On a server the archive holds a vorn.sqlite made from the server's tables
+// (not the file a folder may still keep from before the move), which opens as
+// any data folder's: every row, count and sum as on the server, and the
+// counters past every key the server gave.
+void TestArchival::serverTablesArchivedAsAFile()
+{
+    m_data.reset();
+    qputenv("VORN_TEST_ENGINE", "PostgreSQL");
+    m_data = std::make_unique<TestDataFolder>();
+    qunsetenv("VORN_TEST_ENGINE");
+    Beall().Adatmappa = m_data->data();
+    fillEveryTable();
+    const QStringList sums = countsAndSums(), rows = everyRow(Db::Regiszter);
+    QVERIFY(rows.size() > 3600);
+    const qint64 nextRowNumber = Db::scalar("SELECT max(rowid) FROM cimke").toLongLong() + 1;
+    writeFile(m_data->data() + "/leírás.txt", "text");
+
+    const QString target = m_out->filePath("a.zip");
+    FileDialogHook::expect(target);
+    AdatbazisArchival(nullptr);
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text, Done);
+    QVERIFY(!Db::isOpen());
+    QCOMPARE(entries(target), (QStringList{"leírás.txt", "vorn.sqlite"}));
+
+    const QString dir = m_out->filePath("x");
+    unzip({"-o", "-q", target, "vorn.sqlite", "-d", dir});
+    Db::open(dir, "archivum");
+    QCOMPARE(Db::scalar("PRAGMA integrity_check", {}, "archivum").toString(), QString("ok"));
+    QCOMPARE(countsAndSums("archivum"), sums);
+    QCOMPARE(everyRow("archivum"), rows);
+    const qint64 fiztip = Db::scalar("SELECT max(fiztip) FROM fiztip", {}, "archivum").toLongLong();
+    Db::exec("INSERT INTO fiztip (fiztip_nev) VALUES ('Új díj')", {}, "archivum");
+    QCOMPARE(Db::scalar("SELECT max(fiztip) FROM fiztip", {}, "archivum").toLongLong(), fiztip + 1);
+    Db::exec("INSERT INTO halfaj (halfaj_nev) VALUES ('Kősüllő')", {}, "archivum");
+    QCOMPARE(Db::scalar("SELECT halfaj FROM halfaj WHERE halfaj_nev = 'Kősüllő'", {}, "archivum").toLongLong(),
+             DeletedHalfaj + 1);
+    Db::exec("INSERT INTO cimke (cimke) VALUES ('Új címke')", {}, "archivum");
+    QCOMPARE(Db::scalar("SELECT rowid FROM cimke WHERE cimke = 'Új címke'", {}, "archivum").toLongLong(), nextRowNumber);
+    Db::close("archivum");
 }
 
 QTEST_MAIN(TestArchival)

@@ -40,6 +40,7 @@ class TestStorage : public QObject {
 private slots:
     void newFolderHasTheLayout();
     void newFolderHasInstallationRows();
+    void layoutReadBackAlike();
     void storageRefuses_data();
     void storageRefuses();
     void refusedInsertStoresNothing();
@@ -97,6 +98,44 @@ void TestStorage::newFolderHasTheLayout()
         QCOMPARE(Db::scalar("SELECT strict FROM pragma_table_list WHERE name = ?", {t.name}).toInt(), 1);
     QCOMPARE(Db::scalar("PRAGMA journal_mode").toString(), QString("delete"));
     QCOMPARE(Db::scalar("PRAGMA synchronous").toInt(), 3);  // EXTRA
+}
+
+// The tables, fields and secondary orders the database holds read back as the
+// layout names them on both engines (the server's lower case and row number
+// column not shown), and what is dropped is missing.
+void TestStorage::layoutReadBackAlike()
+{
+    TestDataFolder folder;
+    QStringList tables;
+    for (const Schema::Table &t : Schema::tables()) {
+        tables << t.name;
+        QStringList fields, indexes;
+        for (const Schema::Field &f : t.fields)
+            fields << f.name;
+        for (const Schema::Index &ix : t.indexes)
+            indexes << ix.name;
+        QCOMPARE(Db::fields(t.name), fields);
+        QCOMPARE(Db::fields(t.name.toUpper()), fields);
+        QStringList stored = Db::indexes(t.name);
+        stored.sort();
+        indexes.sort();
+        QCOMPARE(stored, indexes);
+    }
+    QStringList stored = Db::tables();
+    stored.sort();
+    tables.sort();
+    QCOMPARE(stored, tables);
+
+    Db::exec("ALTER TABLE ugyfel DROP COLUMN korvednap");
+    Db::exec("DROP INDEX idx_sorszam");
+    QVERIFY(!Db::fields("ugyfel").contains("korvednap"));
+    QCOMPARE(Db::fields("ugyfel").size(), int(Schema::table("ugyfel")->fields.size()) - 1);
+    QVERIFY(!Db::indexes("ugyfel").contains("idx_sorszam"));
+    QVERIFY(Db::indexes("ugyfel").contains("idx_ugyfel_nev"));
+    Db::exec("DROP TABLE halfaj");
+    QVERIFY(!Db::tables().contains("halfaj"));
+    QCOMPARE(Db::fields("halfaj"), QStringList());
+    QCOMPARE(Db::indexes("halfaj"), QStringList());
 }
 
 void TestStorage::newFolderHasInstallationRows()

@@ -3,6 +3,7 @@
 
 #include "foundation/Folders.h"
 #include "foundation/IniFile.h"
+#include "foundation/Schema.h"
 #include "platform/db/DataFolder.h"
 #include "platform/db/Database.h"
 #include "platform/ui/GridView.h"
@@ -117,6 +118,79 @@ QStringList storedRows(const QString &sql, const QVariantList &binds, const QStr
         rows << values.join(separator);
     }
     return rows;
+}
+
+void fillEveryTable(const QString &connection)
+{
+    for (const Schema::Table &t : Schema::tables()) {
+        QStringList names, marks;
+        for (const Schema::Field &f : t.fields) {
+            names << Db::quotedName(f.name);
+            marks << "?";
+        }
+        Db::Statement ins("INSERT INTO " + Db::quotedName(t.name) + " (" + names.join(", ") + ") VALUES (" +
+                              marks.join(", ") + ")",
+                          connection);
+        for (int r = 0; r < 3; ++r) {
+            QVariantList row;
+            for (const Schema::Field &f : t.fields) {
+                if (r == 1 && !t.key.contains(f.name)) {
+                    row << QVariant();
+                    continue;
+                }
+                const int n = 100000 + r * 10 + (r == 2 ? 37 : 0);
+                switch (f.type) {
+                case Schema::Type::Integer:
+                case Schema::Type::AutoInc:
+                    row << n;
+                    break;
+                case Schema::Type::Real:
+                    row << (r == 0 ? 1234.5678 : -0.1 / 3.0);
+                    break;
+                case Schema::Type::Date:
+                    row << QStringLiteral("2024-02-29");
+                    break;
+                case Schema::Type::Time:
+                    row << QStringLiteral("13:45:10");
+                    break;
+                case Schema::Type::Timestamp:
+                    row << QStringLiteral("1999-12-31 23:59:58");
+                    break;
+                case Schema::Type::Text:
+                case Schema::Type::Memo: {
+                    const QString s = QString::number(r) + QStringLiteral("Árvíztűrő tükörfúrógép, Őszike Ödön 'csíz'");
+                    row << (f.width > 0 ? s.left(f.width) : s);
+                    break;
+                }
+                }
+            }
+            ins.bind(row);
+            ins.step();
+            ins.reset();
+        }
+    }
+    Db::exec(QStringLiteral("INSERT INTO halfaj (halfaj, halfaj_nev) VALUES (?, 'törölt')"), {DeletedHalfaj}, connection);
+    Db::exec(QStringLiteral("DELETE FROM halfaj WHERE halfaj = ?"), {DeletedHalfaj}, connection);
+}
+
+QStringList countsAndSums(const QString &connection)
+{
+    QStringList out;
+    for (const Schema::Table &t : Schema::tables()) {
+        QStringList terms{QStringLiteral("count(*)")};
+        for (const Schema::Field &f : t.fields)
+            if (f.type == Schema::Type::Integer || f.type == Schema::Type::AutoInc || f.type == Schema::Type::Real)
+                terms << "sum(" + Db::quotedName(f.name) + ")";
+        Db::Statement st("SELECT " + terms.join(", ") + " FROM " + Db::quotedName(t.name), connection);
+        st.step();
+        QStringList values{t.name};
+        for (int i = 0; i < st.columnCount(); ++i)
+            values << (st.kind(i) == Db::Kind::Null   ? QStringLiteral("null")
+                       : st.kind(i) == Db::Kind::Real ? QString::number(st.real(i), 'g', 12)
+                                                      : QString::number(st.integer(i)));
+        out << values.join(' ');
+    }
+    return out;
 }
 
 void typeText(QWidget *w, const QString &text)

@@ -26,6 +26,18 @@ QByteArray fileBytes(const QString &path);
 QStringList storedRows(const QString &sql, const QVariantList &binds = {}, const QString &nullText = "null",
                        QChar separator = u'|');
 
+// Three more rows in every table of the layout, each field by its kind:
+// Hungarian texts, reals, dates, times; the second row empty wherever the key
+// allows; the third row's numbers leave a gap after the second's. Then a halfaj
+// key given and deleted (DeletedHalfaj), which no counter may give again.
+void fillEveryTable(const QString &connection = Db::Regiszter);
+inline constexpr qint64 DeletedHalfaj = 100100;
+
+// For every table of the layout, its name, row count and the sum of each
+// numeric field (reals to 12 digits, as engines add in their own order): what
+// a copy of the tables must keep.
+QStringList countsAndSums(const QString &connection = Db::Regiszter);
+
 // Types text into w one key event per character, as a user would; unlike
 // QTest::keyClicks it takes letters beyond Latin-1 (ő, ű).
 void typeText(QWidget *w, const QString &text);
