@@ -505,10 +505,12 @@ void printGoals()
 
 // ---------------------------------------------------------------- raw baseline
 
+// The collation HU as the program registers it: over the UTF-8 the file
+// holds, so no comparison pays for a conversion the program does not make.
 int collateHu(void *, int lenA, const void *a, int lenB, const void *b)
 {
-    return Db::compareHu(QStringView(static_cast<const char16_t *>(a), lenA / 2),
-                         QStringView(static_cast<const char16_t *>(b), lenB / 2));
+    return Db::compareHuUtf8(QByteArrayView(static_cast<const char *>(a), lenA),
+                             QByteArrayView(static_cast<const char *>(b), lenB));
 }
 
 // upper() as the program's connections have it: Unicode upper case.
@@ -534,7 +536,7 @@ public:
             sqlite3_close(m_db);
             throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
         }
-        if (sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr) != SQLITE_OK)
+        if (sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr) != SQLITE_OK)
             throw VornError(QStringLiteral("sqlite3_create_collation_v2: ") +
                             QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_create_function_v2(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, upperUnicode,
@@ -560,7 +562,7 @@ public:
             throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
         }
         sqlite3_busy_timeout(m_db, 8000);
-        sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+        sqlite3_create_collation_v2(m_db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr);
     }
     ~WritableConnection() { sqlite3_close(m_db); }
     WritableConnection(const WritableConnection &) = delete;
@@ -1878,7 +1880,7 @@ void rawMaintenance(const QString &file, const QString &copy)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw VornError(QStringLiteral("sqlite3_open_v2: ") + QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr);
     sqlite3 *dest = nullptr;
     sqlite3_open_v2(copy.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_backup *b = sqlite3_backup_init(dest, "main", db, "main");
@@ -2055,7 +2057,7 @@ void benchParadox(const QString &root, int members)
     QFile::remove(rawFile);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+    sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr);
     t.restart();
     execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; BEGIN IMMEDIATE");
     for (const Schema::Table &tab : Schema::tables())
@@ -2190,7 +2192,7 @@ void benchImport(const QString &root, int members)
         const QString rawFile = root + QStringLiteral("/import-raw-%1-%2.sqlite").arg(members).arg(withHistory);
         sqlite3 *db = nullptr;
         sqlite3_open_v2(rawFile.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_create_collation_v2(db, "HU", SQLITE_UTF16, nullptr, collateHu, nullptr);
+        sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, collateHu, nullptr);
         execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA");
         for (const QString &name : {QStringLiteral("ugyfel"), QStringLiteral("valtozas")})
             for (const QString &sql : DataFolder::createTableSql(*Schema::table(name)) +

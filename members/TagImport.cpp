@@ -171,6 +171,18 @@ QDate parseDate(const QString &text)
     // Five digits at least (from 1927 on): four digits alone are more likely a year.
     static const QRegularExpression dayNumber(QStringLiteral(R"(^\d{5,7}(?:\.\d+)?$)"));
     const QString t = text.trimmed();
+    // "yyyy.mm.dd" and "yyyy-mm-dd", as most files write every date, read
+    // without the expressions (the first one gives the same for them).
+    const auto digit = [&t](int i) { return t[i] >= u'0' && t[i] <= u'9'; };
+    const auto number = [&t](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i)
+            n = n * 10 + (t[i].unicode() - u'0');
+        return n;
+    };
+    if (t.size() == 10 && (t[4] == u'.' || t[4] == u'-') && (t[7] == u'.' || t[7] == u'-') && digit(0) &&
+        digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9))
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
     QRegularExpressionMatch m = ymd.match(t);
     if (m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

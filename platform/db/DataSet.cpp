@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTime>
 #include <algorithm>
@@ -316,6 +317,7 @@ void DataSet::close()
     m_pending.reset();
     m_insert.reset();
     m_historyInsert.reset();
+    m_reused.clear();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -626,10 +628,10 @@ bool DataSet::placeWritten(qint64 rowid)
         return false;
     std::vector<QVariant> values;
     // Its key as the list's read gives it, when it passes the filter.
-    Db::Statement key("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " + Db::quotedName(m_table->name) +
-                          " t WHERE " + (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") +
-                          "t.rowid = ?",
-                      m_connection);
+    Db::Statement &key = reused("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " +
+                                Db::quotedName(m_table->name) + " t WHERE " +
+                                (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") + "t.rowid = ?");
+    const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
     const bool shown = key.step() && readRow(rowid, values);
@@ -1082,13 +1084,28 @@ void DataSet::setLookup(int column, const QVariant &key)
 {
     const QString &name = m_columns[size_t(column)].name;
     for (const Schema::Derived &d : m_table->derived)
-        if (d.kind == Schema::Derived::Kind::Lookup && d.name.compare(name, Qt::CaseInsensitive) == 0)
-            m_buffer[size_t(m_slots[size_t(column)])] =
-                key.isNull() ? QVariant()
-                             : Db::scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                              .arg(Db::quotedName(d.lookupResult), Db::quotedName(d.lookupTable),
-                                                   Db::quotedName(d.lookupKey)),
-                                          {key}, m_connection);
+        if (d.kind == Schema::Derived::Kind::Lookup && d.name.compare(name, Qt::CaseInsensitive) == 0) {
+            QVariant value;
+            if (!key.isNull()) {
+                Db::Statement &st = reused(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                               .arg(Db::quotedName(d.lookupResult), Db::quotedName(d.lookupTable),
+                                                    Db::quotedName(d.lookupKey)));
+                const auto done = qScopeGuard([&st] { st.reset(); });
+                st.bindAt(1, key);
+                if (st.step())
+                    value = st.column(0);
+            }
+            m_buffer[size_t(m_slots[size_t(column)])] = value;
+        }
+}
+
+Db::Statement &DataSet::reused(const QString &sql)
+{
+    std::unique_ptr<Db::Statement> &st = m_reused[sql];
+    if (!st)
+        st = std::make_unique<Db::Statement>(sql, m_connection);
+    st->reset();
+    return *st;
 }
 
 QVariant DataSet::toStorage(int column, const QVariant &v) const

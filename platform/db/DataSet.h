@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,9 @@ private:
     bool keyLess(const Row &a, const Row &b) const;
     QString keyText(const Row &r) const;
     bool placeWritten(qint64 rowid);
+    // The statement of sql, prepared at its first use and reset for this one;
+    // the caller resets it again when done, so no read stays open.
+    Db::Statement &reused(const QString &sql);
     // After the list changed in place: the current row at current (within the
     // list) and the views told.
     void rowsChanged(int current);
@@ -262,6 +266,10 @@ private:
     // post and kept while the data set is open.
     std::unique_ptr<Db::Statement> m_insert;
     mutable std::unique_ptr<Db::Statement> m_historyInsert;
+    // The small reads of every post (a written row's place, a lookup's value),
+    // by their SQL, prepared once while the data set is open: an import posts
+    // a hundred thousand rows.
+    std::map<QString, std::unique_ptr<Db::Statement>> m_reused;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -458,6 +458,10 @@ int compareHu(QStringView a, QStringView b)
 
 int compareHuUtf8(QByteArrayView a, QByteArrayView b)
 {
+    // Identical texts are equal in any order; an index of a column that holds
+    // the same text in many rows (valtozas.tabla) compares them at every step.
+    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0)
+        return 0;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r =
         ucol_strcollUTF8(tertiary(), a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);

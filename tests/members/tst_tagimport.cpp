@@ -108,6 +108,8 @@ void TestTagImport::dates_data()
     QTest::newRow("yyyy.mm.dd") << "1971.03.09" << QDate(1971, 3, 9);
     QTest::newRow("yyyy. mm. dd.") << "1971. 03. 09." << QDate(1971, 3, 9);
     QTest::newRow("yyyy-mm-dd") << "1971-03-09" << QDate(1971, 3, 9);
+    QTest::newRow("between blanks") << " 1971.03.09\t" << QDate(1971, 3, 9);
+    QTest::newRow("a letter among the digits") << "1971.0a.09" << QDate();
     QTest::newRow("yyyy-mm-dd with a time") << "1971-03-09 00:00:00" << QDate(1971, 3, 9);
     QTest::newRow("dd.mm.yyyy") << "09.03.1971" << QDate(1971, 3, 9);
     QTest::newRow("d.m.yyyy") << "9.3.1971" << QDate(1971, 3, 9);
