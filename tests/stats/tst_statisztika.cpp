@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QListWidget>
 #include <QProcess>
@@ -109,6 +111,42 @@ private slots:
         QCOMPARE(gridRows(w.tablazat(2)), QStringList{"Ponty|2,5|0,0"});
         QCOMPARE(w.tablazat(2)->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("2023"));
         QCOMPARE(gridRows(w.tablazat(1)), (QStringList{"fizetett|1", "nem fizetett|0"}));
+    }
+
+    // Every bar, line point and slice of every chart is named in full on
+    // screen at the program's font size, as the table names its row: no
+    // name is cut short to fit under its bar.
+    void chartsNameEveryRowInFull()
+    {
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Dat_szul, Dat_belep, Aktiv) VALUES "
+                 "(3, 'Cél Ákos', '2015-01-01', '2020-01-01', 'I'), (4, 'Dió Ádám', '2009-01-01', '2020-01-01', 'I')");
+        Tfrm_Statisztika w(2025);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int lap = 0; lap < w.lapok()->count(); ++lap) {
+            w.lapok()->setCurrentIndex(lap);
+            for (int sor = 0; sor < w.abraLista(lap)->count(); ++sor) {
+                w.abraLista(lap)->setCurrentRow(sor);
+                const Abra &a = Abrak()[size_t(w.abraLapon(lap))];
+                if (a.honapok)
+                    continue;  // the months stand short ("III.") under their bars
+                QApplication::processEvents();
+                QStringList texts;
+                for (QGraphicsItem *item : w.grafikon(lap)->scene()->items())
+                    if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible())
+                        texts << t->toPlainText();
+                const DataSet &ds = *w.adat(w.abraLapon(lap));
+                for (int r = 0; r < ds.recordCount(); ++r) {
+                    const QString nev = ds.valueAt(r, 0).toString();
+                    const bool nevezve = std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
+                        return a.tipus == AbraTipus::Kor ? t.startsWith(nev + QStringLiteral(" (")) : t == nev;
+                    });
+                    // A slice of nothing is left unnamed.
+                    if (a.tipus != AbraTipus::Kor || ds.valueAt(r, 1).toDouble() > 0)
+                        QVERIFY2(nevezve, qPrintable(a.cim + ": " + nev + " | " + texts.join(" | ")));
+                }
+            }
+        }
     }
 
     // Tab walks the window one control at a time: the year, the buttons, the
