@@ -225,6 +225,38 @@ private slots:
             QVERIFY(p.find(QStringLiteral("Tiszai Horgász Egyesület")));
     }
 
+    // A table going on to the next page of the yearly report has its column
+    // captions there again: no page starts with rows without them.
+    void reportTablesKeepTheirCaptionsOnEveryPage()
+    {
+        Tfrm_Statisztika w(2025);
+        CapturedReports reports;
+        KimenetHook::expect(0);
+        QTest::mouseClick(w.findChild<QPushButton *>("btnJelentes"), Qt::LeftButton);
+        const ReportDocument &doc = reports.only();
+        int folytatott = 0;  // pages that go on with a table begun before
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const auto sorok = doc.pages[size_t(p)].textsOf(ReportBand::Kind::Detail);
+            const auto fejek = doc.pages[size_t(p)].textsOf(ReportBand::Kind::GroupHeader);
+            if (sorok.empty())
+                continue;
+            const ReportText *elso = *std::min_element(sorok.begin(), sorok.end(), [](auto *a, auto *b) {
+                return a->rect.top() < b->rect.top();
+            });
+            // The captions just above the page's first row, of that row's table.
+            const ReportText *felette = nullptr;
+            for (const ReportText *t : fejek)
+                if (t->rect.top() < elso->rect.top() && (!felette || t->rect.top() > felette->rect.top()))
+                    felette = t;
+            QVERIFY2(felette && felette->italic, qPrintable(QString::number(p + 1)));  // a caption, not a title
+            // No figure's title above the first row: the page goes on with a table.
+            folytatott += std::none_of(fejek.begin(), fejek.end(), [&](const ReportText *t) {
+                return t->bold && t->rect.top() < elso->rect.top();
+            });
+        }
+        QVERIFY(folytatott > 0);
+    }
+
     // CSV: one figure through the export dialog; the whole year in one file,
     // each table under its title.
     void tablesAsCsv()
