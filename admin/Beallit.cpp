@@ -3,6 +3,7 @@
 #include "admin/Tulajdonos.h"
 #include "foundation/Beall.h"
 #include "foundation/IniFile.h"
+#include "foundation/Schema.h"
 #include "foundation/Seged.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Server.h"
@@ -132,6 +133,27 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     addCaption(QStringLiteral("lblHatarido"), QStringLiteral("Leadási határidő (hónap.nap)"), m_hatarido,
                {16, 16, 260, 16});
 
+    // The age categories of the statistics, by the age reached in the year.
+    auto *korcsoportok = new QLabel(QStringLiteral("Korcsoportok az évben betöltött életkor szerint:"), lap3);
+    korcsoportok->setObjectName(QStringLiteral("lblKorcsoportok"));
+    korcsoportok->setGeometry(16, 80, 400, 16);
+    const struct {
+        const char *nev, *felirat, *mezo;
+    } korok[] = {{"seKorGyermek", "gyermek: legfeljebb", "kor_gyermek"},
+                 {"seKorIfjusagi", "ifjúsági: legfeljebb", "kor_ifjusagi"},
+                 {"seKorIdos", "idős: legalább", "kor_idos"}};
+    for (int i = 0; i < 3; ++i) {
+        const QString mezo = QLatin1String(korok[i].mezo);
+        // An empty bound counts as the rule's default, so the default is what is shown.
+        if (beallit->value(mezo).isNull())
+            beallit->setValue(mezo, Schema::table("beallit")->field(mezo)->initial);
+        const QString nev = QLatin1String(korok[i].nev);
+        m_korok[i] = addBound<BoundSpinBox>(nev, {}, {16 + 136 * i, 124, 70, 21}, beallit, mezo, lap3);
+        addCaption("lbl" + nev, QString::fromUtf8(korok[i].felirat), m_korok[i], {16 + 136 * i, 104, 130, 16});
+        m_korok[i]->setRange(0, 120);
+        m_korok[i]->setSuffix(QStringLiteral(" év"));
+    }
+
     // Where this workstation's tables live: the data folder's own file, or a
     // PostgreSQL server. The password typed here serves only the test.
     cbMotor = addControl<QComboBox>(QStringLiteral("cbMotor"), QStringLiteral("adatbázis-kezelő"), {16, 36, 160, 21}, lap4);
@@ -186,7 +208,7 @@ Tfrm_Beallit::Tfrm_Beallit(DataSet *beallit, QWidget *parent)
     auto *Button2 = addButton(QStringLiteral("Button2"), QStringLiteral("Mégsem"), {336, 292 + fulMagas, 75, 25});
     setTabOrder({Edit1, CheckBox1, Edit2, mezo[0], mezo[1], mezo[2], mezo[3], mezo[4], mezo[5], DBEdit9, DBEdit10, Button1,
                  Button2, BitBtn1, DBCheckBox1, btnTulajdonos, DBMemo1, DBEdit7, DBEdit8,
-                 m_hatarido, cbMotor, edKiszolgalo, edPort, edAdatbazis, edFelhasznalo, edJelszo, btnProba});
+                 m_hatarido, m_korok[0], m_korok[1], m_korok[2], cbMotor, edKiszolgalo, edPort, edAdatbazis, edFelhasznalo, edJelszo, btnProba});
 
     CheckBox1->setChecked(Beall().TeljesKep);
     korlatozottSzoveg(Edit1, Beall().AlapVaros);
@@ -232,6 +254,14 @@ void Tfrm_Beallit::Rendben()
         m_lapok->setCurrentWidget(m_hatarido->parentWidget());
         m_hatarido->setFocus();
         HibaUzenet(QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."), this);
+        return;
+    }
+    // The categories follow one another: a child is younger than a junior, a junior than the elderly.
+    const int gyermek = m_korok[0]->value(), ifjusagi = m_korok[1]->value(), idos = m_korok[2]->value();
+    if (gyermek >= ifjusagi || ifjusagi >= idos) {
+        m_lapok->setCurrentWidget(m_korok[0]->parentWidget());
+        m_korok[gyermek >= ifjusagi ? 0 : 1]->setFocus();
+        HibaUzenet(QStringLiteral("A korhatárok növekvő sorrendben legyenek: gyermek < ifjúsági < idős."), this);
         return;
     }
     Db::ServerSettings s;

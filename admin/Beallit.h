@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class BoundLineEdit;
+class BoundSpinBox;
 struct TBeall;
 namespace Db {
 struct ServerSettings;
@@ -44,6 +45,8 @@ private:
     QLineEdit *Edit2;
     QTabWidget *m_lapok;
     BoundLineEdit *m_hatarido; // the catch-log deadline, "hónap.nap"
+    // The age bounds of the categories: child up to, junior up to, elderly from.
+    BoundSpinBox *m_korok[3];
 
     QComboBox *cbMotor;
     QLineEdit *edKiszolgalo;

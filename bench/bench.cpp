@@ -474,6 +474,8 @@ const Goal Goals[] = {
     {"preview: member list, first page, painted / alone", 1.5, 0, 100000},
     {"preview: member list, resident memory", 0, 150, 100000},
     {"PDF file: member list", 1.5, 0, 100000},
+    {"statistics window", 1.5, 0, 0},
+    {"statistics window", 0, 1000, 100000},
 };
 
 // One line: every goal at every size it was measured at, met or not.

@@ -79,7 +79,10 @@ std::vector<Table> makeTables()
                  // from the index alone (the year's expiry first, then the
                  // date and the type the fee rule asks)
                  {{"idx_ugyfel_fiz_ugyfel", {"ugyfel"}},
-                  {"idx_ugyfel_fiz_tagdij", {"ugyfel", "lejarat", "datum", "fiztip"}}},
+                  {"idx_ugyfel_fiz_tagdij", {"ugyfel", "lejarat", "datum", "fiztip"}},
+                  // a period's payments in date order, their type and amount
+                  // read from the index alone (the statistics' income)
+                  {"idx_ugyfel_fiz_datum", {"datum", "fiztip", "osszeg"}}},
                  {lookup("fiztip_nev", "fiztip", "fiztip", "fiztip", "fiztip_nev", T::Text, 25),
                   lookup("fizido", "fiztip", "fiztip", "fiztip", "ido", T::Integer)}});
 
@@ -112,7 +115,11 @@ std::vector<Table> makeTables()
                   {"kg5", T::Real},
                   {"sajatviz", T::Text, 25}},
                  {"fognaplo"},
-                 {},
+                 // a member's entries, and the entries of a species, by date;
+                 // the weights in them, so the totals by member or species are
+                 // read from the index alone in their order, with no sorting
+                 {{"idx_fognaplo_ugyfel", {"ugyfel", "datum", "kg1", "kg2", "kg3", "kg4", "kg5"}},
+                  {"idx_fognaplo_halfaj", {"halfaj", "datum", "kg1", "kg2", "kg3", "kg4", "kg5"}}},
                  {lookup("halfaj_nev", "halfaj", "halfaj", "halfaj", "halfaj_nev", T::Text, 50),
                   sum("kg", {"kg1", "kg2", "kg3", "kg4", "kg5"})}});
 

@@ -50,7 +50,7 @@ const std::vector<Abra> &Abrak()
     using T = AbraTipus;
     static const std::vector<Abra> a{
         {"tipus", 0, "Aktív tagok tagság típusonként (év végén)", T::Sav, {"tagság típus", "tagok"}, {F::Szoveg, F::Darab}, {1}},
-        {"kategoria", 0, "Aktív tagok korcsoportonként (év végén)", T::Oszlop, {"kategória", "tagok"}, {F::Szoveg, F::Darab}, {1}},
+        {"kategoria", 0, "Aktív tagok korcsoportonként (év végén)", T::Sav, {"kategória", "tagok"}, {F::Szoveg, F::Darab}, {1}},
         {"belepes", 0, "Belépők és kilépők az utolsó tíz évben", T::Vonal, {"év", "belépett", "kilépett"},
          {F::Szoveg, F::Darab, F::Darab}, {1, 2}},
         {"telepules", 0, "Aktív tagok településenként (év végén)", T::Sav, {"település", "tagok"}, {F::Szoveg, F::Darab}, {1}},
@@ -120,14 +120,16 @@ QString AbraSql(const Abra &a, const AbraBeallitas &b)
                               "(SELECT %1 AS varos, COUNT(*) AS tagok FROM ugyfel u WHERE %2 GROUP BY 1) v) r "
                               "GROUP BY 1 ORDER BY MIN(sorrend)")
             .arg(nevVagyNincs(QStringLiteral("u.Cim_varos")), tag);
+    // Totalled by day first, in the order of the date index, and the few
+    // hundred days by month after.
     if (a.azon == QLatin1String("tagdij"))
-        return QStringLiteral("WITH %1 SELECT honapok.nev AS honap, COALESCE(d.ev, 0) AS ev, COALESCE(d.elozo, 0) AS elozo "
-                              "FROM honapok LEFT JOIN (SELECT %2 AS honap, "
+        return QStringLiteral("WITH %1 SELECT honapok.nev AS honap, COALESCE(SUM(d.ev), 0) AS ev, "
+                              "COALESCE(SUM(d.elozo), 0) AS elozo FROM honapok LEFT JOIN (SELECT f.datum, "
                               "SUM(CASE WHEN f.datum >= :evkezdet THEN f.osszeg ELSE 0 END) AS ev, "
                               "SUM(CASE WHEN f.datum < :evkezdet THEN f.osszeg ELSE 0 END) AS elozo "
-                              "FROM ugyfel_fiz f WHERE f.datum BETWEEN :elozokezdet AND :evvege AND %3 GROUP BY 1) d "
-                              "ON d.honap = honapok.honap ORDER BY honapok.honap")
-            .arg(honapok(), honap(QStringLiteral("f.datum")), dij);
+                              "FROM ugyfel_fiz f WHERE f.datum BETWEEN :elozokezdet AND :evvege AND %2 GROUP BY f.datum) d "
+                              "ON %3 = honapok.honap GROUP BY honapok.honap, honapok.nev ORDER BY honapok.honap")
+            .arg(honapok(), dij, honap(QStringLiteral("d.datum")));
     if (a.azon == QLatin1String("fizetett"))
         return QStringLiteral("WITH a(sorrend, allapot) AS (VALUES (1, 'fizetett'), (2, 'nem fizetett')) "
                               "SELECT a.allapot, COALESCE(d.tagok, 0) AS tagok FROM a LEFT JOIN "
@@ -136,9 +138,10 @@ QString AbraSql(const Abra &a, const AbraBeallitas &b)
                               "FROM ugyfel u WHERE %2 GROUP BY 1) d ON d.allapot = a.allapot ORDER BY a.sorrend")
             .arg(fedez, tag);
     if (a.azon == QLatin1String("fiztip"))
-        return QStringLiteral("SELECT %1 AS fiztip, COUNT(*) AS db, SUM(COALESCE(f.osszeg, 0)) AS osszeg FROM ugyfel_fiz f "
-                              "LEFT JOIN fiztip t ON t.fiztip = f.fiztip WHERE f.datum BETWEEN :evkezdet AND :evvege "
-                              "GROUP BY 1 ORDER BY 3 DESC, 1")
+        return QStringLiteral("SELECT %1 AS fiztip, SUM(d.db) AS db, SUM(d.osszeg) AS osszeg FROM "
+                              "(SELECT f.fiztip, COUNT(*) AS db, SUM(COALESCE(f.osszeg, 0)) AS osszeg FROM ugyfel_fiz f "
+                              "WHERE f.datum BETWEEN :evkezdet AND :evvege GROUP BY f.fiztip) d "
+                              "LEFT JOIN fiztip t ON t.fiztip = d.fiztip GROUP BY 1 ORDER BY 3 DESC, 1")
             .arg(nevVagyNincs(QStringLiteral("t.fiztip_nev")));
     if (a.azon == QLatin1String("halfaj"))
         return QStringLiteral("SELECT %1 AS halfaj, SUM(d.ev) AS ev, SUM(d.elozo) AS elozo FROM "

@@ -143,6 +143,10 @@ QChart *GrafikonKeszit(const Abra &a, const DataSet &ds, int ev, const QFont &fo
     auto *kategoriak = new QBarCategoryAxis;
     kategoriak->append(nevek);
     kategoriak->setLabelsFont(font);
+    // The points of a line stand closer than bars do: their years stand
+    // upright, so that none is cut short.
+    if (a.tipus == AbraTipus::Vonal)
+        kategoriak->setLabelsAngle(-90);
     QValueAxis *ertekek = ertekTengely(legnagyobb, forma, font);
     chart->addAxis(kategoriak, sav ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(ertekek, sav ? Qt::AlignBottom : Qt::AlignLeft);

@@ -50,10 +50,10 @@ ReportDefinition StatisztikaJelentes(const QString &cim, const std::vector<int> 
                QStringLiteral("VORN V1.x"));
     const auto sorAt = [sorLista](const ReportContext &c) { return sorLista->at(size_t(std::max(c.row, 0))); };
 
-    ReportBand &fej = def.addBand(ReportBand::Kind::GroupHeader, 7.9 + GrafikonMeret.height() + 7.0);
+    const auto abraKulcs = [sorAt](const ReportContext &c) { return sorAt(c).first; };
+    ReportBand &fej = def.addBand(ReportBand::Kind::GroupHeader, 7.9 + GrafikonMeret.height() + 1.3);
     fej.keepWithNext = true;
-    fej.bottomRule = 2;
-    fej.groupKey = [sorAt](const ReportContext &c) { return sorAt(c).first; };
+    fej.groupKey = abraKulcs;
     fej.add(ReportItem::computed({1.3, 1.3, 185, 0}, [sorAt](const ReportContext &c) { return Abrak()[size_t(sorAt(c).first)].cim; },
                                  reportFont(11, true)));
     ReportItem &kep = fej.add(ReportItem::pictureItem({0, 7.9, GrafikonMeret.width(), GrafikonMeret.height()}, {}));
@@ -64,9 +64,15 @@ ReportDefinition StatisztikaJelentes(const QString &cim, const std::vector<int> 
         const int f = sorAt(c).first;
         return GrafikonKep(Abrak()[size_t(f)], *adatok[size_t(f)], ev, betu, GrafikonMeret);
     };
-    const double feliratTop = 7.9 + GrafikonMeret.height() + 1.3;
+    // The column captions, again on each page the table goes on to.
+    ReportBand &feliratok = def.addBand(ReportBand::Kind::GroupHeader, 5.7);
+    feliratok.groupLevel = 1;
+    feliratok.keepWithNext = true;
+    feliratok.repeat = true;
+    feliratok.bottomRule = 2;
+    feliratok.groupKey = abraKulcs;
     for (int i = 0; i < OszlopokSzama; ++i)
-        fej.add(ReportItem::computed(oszlop(i, feliratTop),
+        feliratok.add(ReportItem::computed(oszlop(i, 0),
                                      [sorAt, i, ev](const ReportContext &c) { return AbraFelirat(Abrak()[size_t(sorAt(c).first)], i, ev); },
                                      reportFont(9, false, true), i ? Qt::AlignRight : Qt::AlignLeft));
 

@@ -132,6 +132,9 @@ struct ReportBand {
     // Group header: goes to a new page rather than stand at the bottom of one
     // without its group's first row.
     bool keepWithNext = false;
+    // Group header: printed again below the page header of every further
+    // page its group goes on to (the column captions of a table).
+    bool repeat = false;
     // Optional height per row (detail and group bands), replacing height.
     std::function<double(const ReportContext &)> rowHeight;
     // Detail: prints a row only when this says so (every row when unset); the

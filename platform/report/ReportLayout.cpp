@@ -227,6 +227,8 @@ public:
                     changed = l;
                 m_keys[l] = k;
             }
+            // The groups that end are closed before their footers.
+            m_open = changed;
             if (r > 0 && changed < levels) {
                 // The footers of the groups that end, as of the previous row.
                 m_ctx.row = ds ? r - 1 : -1;
@@ -238,12 +240,14 @@ public:
             for (size_t l = changed; l < levels; ++l) {
                 m_groupStart[l] = r;
                 place(*m_groupHeaders[l]);
+                m_open = l + 1;
             }
             if (m_detail && (!m_detail->printIf || m_detail->printIf(m_ctx)))
                 place(*m_detail, r);
         }
         if (m_next < m_rows || m_more)
             return true;
+        m_open = 0;
         if (m_rows > 0) {
             m_ctx.row = ds ? m_rows - 1 : -1;
             for (size_t l = levels; l-- > 0;)
@@ -366,6 +370,15 @@ private:
         finishPage();
         startPage(row);
         m_ctx.row = row;
+        for (size_t l = 0; l < m_open; ++l) {
+            const ReportBand &b = *m_groupHeaders[l];
+            if (!b.repeat)
+                continue;
+            const double h = bandHeight(b, m_def.printableWidth());
+            emitBand(b, m_def.margins.left(), m_y, m_def.printableWidth(), h);
+            m_y += h;
+        }
+        m_bodyTop = m_y;
     }
 
     void closeLine()
@@ -713,6 +726,7 @@ private:
     std::map<int, const ReportBand *> m_groupFooters;
     std::vector<int> m_groupStart;
     std::vector<QVariant> m_keys; // the group keys of the row before
+    size_t m_open = 0;            // the group levels whose headers stand and whose groups go on
     int m_rows = 0;
     int m_next = 0;      // the next row to lay out
     bool m_more = false; // the data set has rows still to read

@@ -211,6 +211,13 @@ void BoundDateEdit::keyPressEvent(QKeyEvent *e)
     QDateEdit::keyPressEvent(e);
 }
 
+// --- BoundSpinBox
+
+BoundSpinBox::BoundSpinBox(QWidget *parent) : QSpinBox(parent), m_link([this] { setValue(m_link.value().toInt()); })
+{
+    connect(this, &QSpinBox::valueChanged, this, [this](int v) { m_link.write(v); });
+}
+
 // --- BoundMemo
 
 BoundMemo::BoundMemo(QWidget *parent)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <functional>
 
 // The link of one control to one field.
@@ -102,6 +103,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    FieldLink m_link;
+};
+
+// Whole-number spin box within its range; each value stepped or typed is
+// written. A null value shows the minimum.
+class BoundSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit BoundSpinBox(QWidget *parent = nullptr);
+    void bind(DataSet *ds, const QString &field) { m_link.bind(ds, field); }
 
 private:
     FieldLink m_link;

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -445,6 +446,107 @@ private slots:
         if (stayed)
             QCOMPARE(MessageBoxHook::shown().first().text,
                      QStringLiteral("A leadási határidő hónap.nap alakú nap legyen, például 02.28."));
+    }
+
+    void ageBoundsOnTheCatchLogPage_data()
+    {
+        QTest::addColumn<QString>("typed");   // gyermek|ifjúsági|idős
+        QTest::addColumn<QString>("refused"); // the spin box keeping the focus, empty when stored
+        QTest::newRow("the defaults") << "14|18|70" << "";
+        QTest::newRow("all changed") << "15|19|65" << "";
+        QTest::newRow("one year apart") << "14|15|16" << "";
+        QTest::newRow("child as old as junior") << "18|18|70" << "seKorGyermek";
+        QTest::newRow("child older than junior") << "20|18|70" << "seKorGyermek";
+        QTest::newRow("junior as old as elderly") << "14|70|70" << "seKorIfjusagi";
+        QTest::newRow("junior older than elderly") << "14|80|70" << "seKorIfjusagi";
+    }
+    // "Fogási napló" holds the age bounds of the categories; bounds out of
+    // order are refused with a message, the dialog staying open on the first
+    // one out of order with every value as typed.
+    void ageBoundsOnTheCatchLogPage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        const QString korok = "SELECT kor_gyermek || '|' || kor_ifjusagi || '|' || kor_idos FROM beallit";
+        QCOMPARE(storedRows(korok), QStringList{"14|18|70"});
+        const QStringList nevek{"seKorGyermek", "seKorIfjusagi", "seKorIdos"};
+        QStringList shown, captions, kept;
+        QString focus;
+        bool stayed = false;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               auto *lapok = d->findChild<QTabWidget *>("PageControl1");
+                               lapok->setCurrentIndex(2);
+                               const QStringList ertekek = typed.split('|');
+                               for (int i = 0; i < 3; ++i) {
+                                   auto *s = d->findChild<QSpinBox *>(nevek[i]);
+                                   QVERIFY(s);
+                                   shown << QString::number(s->value());
+                                   captions << d->findChild<QLabel *>("lbl" + nevek[i])->text();
+                                   s->setFocus();
+                                   s->selectAll();
+                                   typeText(s, ertekek[i]);
+                               }
+                               close(d, Close::Ok);
+                               stayed = d->isVisible();
+                               if (stayed) {
+                                   QCOMPARE(lapok->currentIndex(), 2);
+                                   focus = QApplication::focusWidget()->objectName();
+                                   for (const QString &n : nevek)
+                                       kept << QString::number(d->findChild<QSpinBox *>(n)->value());
+                                   close(d, Close::Megsem);
+                               }
+                           }));
+        QCOMPARE(shown, (QStringList{"14", "18", "70"}));
+        QCOMPARE(captions, (QStringList{"gyermek: legfeljebb", "ifjúsági: legfeljebb", "idős: legalább"}));
+        QCOMPARE(stayed, !refused.isEmpty());
+        QCOMPARE(storedRows(korok), QStringList{stayed ? QStringLiteral("14|18|70") : typed});
+        if (stayed) {
+            QCOMPARE(focus, refused);
+            QCOMPARE(kept.join('|'), typed);  // nothing typed is lost
+            QCOMPARE(MessageBoxHook::shown().first().text,
+                     QStringLiteral("A korhatárok növekvő sorrendben legyenek: gyermek < ifjúsági < idős."));
+        }
+    }
+
+    // A bound left empty in the table shows, and is stored as, the rule's default.
+    void emptyAgeBoundShowsTheDefault()
+    {
+        Db::exec("UPDATE beallit SET kor_ifjusagi = NULL");
+        int shown = 0;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               shown = d->findChild<QSpinBox *>("seKorIfjusagi")->value();
+                               close(d, Close::Ok);
+                           }));
+        QCOMPARE(shown, 18);
+        QCOMPARE(storedRows("SELECT kor_ifjusagi FROM beallit"), QStringList{"18"});
+    }
+
+    // Tab and Enter walk the page "Fogási napló" one control at a time.
+    void catchLogPageKeys()
+    {
+        QStringList tab, enter;
+        QVERIFY(driveModal([&] { BeallitasokSzerkeszt(); },
+                           [&](QDialog *d) {
+                               for (int i = 0; i < 2; ++i)
+                                   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                               QCOMPARE(d->findChild<QTabWidget *>("PageControl1")->currentIndex(), 2);
+                               d->findChild<QLineEdit *>("edHatarido")->setFocus();
+                               const auto walk = [](QStringList &order, int steps, Qt::Key key) {
+                                   for (int i = 0; i < steps; ++i) {
+                                       order << QApplication::focusWidget()->objectName();
+                                       QTest::keyClick(QApplication::focusWidget(), key);
+                                   }
+                                   order << QApplication::focusWidget()->objectName();
+                               };
+                               walk(tab, 6, Qt::Key_Tab);
+                               walk(enter, 4, Qt::Key_Return);
+                               close(d, Close::Megsem);
+                           }));
+        QCOMPARE(tab, (QStringList{"edHatarido", "seKorGyermek", "seKorIfjusagi", "seKorIdos", "Button1", "Button2",
+                                   "edHatarido"}));
+        QCOMPARE(enter, (QStringList{"edHatarido", "seKorGyermek", "seKorIfjusagi", "seKorIdos", "Button1"}));
     }
 
     // The page shows [Adatbazis] of the settings file; the server's fields

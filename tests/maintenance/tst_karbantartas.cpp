@@ -61,6 +61,16 @@ QStringList secondaryIndexes(const QString &table, const QString &conn = Db::Reg
     return out;
 }
 
+// The steps of the query plan of sql, joined by ';'.
+QString plan(const QString &sql)
+{
+    Db::Statement st("EXPLAIN QUERY PLAN " + sql);
+    QString out;
+    while (st.step())
+        out += st.column(3).toString() + ';';
+    return out;
+}
+
 QStringList fieldsOf(const QString &table) { return column("SELECT name FROM pragma_table_info(?)", {table}); }
 
 QStringList tablesOf(const QString &conn = Db::Regiszter)
@@ -207,6 +217,7 @@ private slots:
     void emptyDatabaseFileGetsWhatANewFolderHas();
     void returnsRegisterMadeForAnOlderFolder();
     void ageBoundsComeWithTheUpgrade();
+    void statisticsIndexesComeWithTheUpgrade();
     void feeTypesAndRemindersComeWithTheUpgrade();
     void upgradeHashesEveryPlainPassword_data();
     void upgradeHashesEveryPlainPassword();
@@ -320,7 +331,8 @@ void TestKarbantartas::missingTableIsReportedAndTheRunGoesOn()
                                                    QStringLiteral("14 Index készítés: ugyfel_fiz")}));
     for (const char *t : {"fiztip", "felhasznalo"})
         QVERIFY2(secondaryIndexes(t).isEmpty(), t);
-    QCOMPARE(secondaryIndexes("ugyfel_fiz"), (QStringList{"idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"),
+             (QStringList{"idx_ugyfel_fiz_datum", "idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
 }
 
 void TestKarbantartas::ordersComeThroughTheRebuiltIndexes()
@@ -668,6 +680,25 @@ void TestKarbantartas::ageBoundsComeWithTheUpgrade()
     QCOMPARE(column("SELECT kor_gyermek || '|' || kor_ifjusagi || '|' || kor_idos FROM beallit"), QStringList{"14|18|70"});
 }
 
+// A folder from before the statistics' indexes gets them, and the totals by
+// species, member and day read them in their order instead of sorting.
+void TestKarbantartas::statisticsIndexesComeWithTheUpgrade()
+{
+    for (const char *ix : {"idx_fognaplo_ugyfel", "idx_fognaplo_halfaj", "idx_ugyfel_fiz_datum"})
+        Db::exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+    run(Verziovaltas);
+    QVERIFY(onlyDoneNamingTheCopy(QStringLiteral("Verzióváltás kész")));
+    QCOMPARE(secondaryIndexes("fognaplo"), (QStringList{"idx_fognaplo_halfaj", "idx_fognaplo_ugyfel"}));
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"),
+             (QStringList{"idx_ugyfel_fiz_datum", "idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
+    const QStringList plans{
+        plan("SELECT halfaj, SUM(kg1 + kg5) FROM fognaplo WHERE datum BETWEEN '2025-01-01' AND '2025-12-31' GROUP BY halfaj"),
+        plan("SELECT ugyfel, SUM(kg2) FROM fognaplo WHERE datum BETWEEN '2025-01-01' AND '2025-12-31' GROUP BY ugyfel"),
+        plan("SELECT datum, SUM(osszeg) FROM ugyfel_fiz WHERE datum BETWEEN '2025-01-01' AND '2025-12-31' GROUP BY datum")};
+    for (const QString &p : plans)
+        QVERIFY2(p.contains("COVERING INDEX") && !p.contains("TEMP B-TREE"), qPrintable(p));
+}
+
 // A folder from before the fee status: its types named as the membership fee
 // count as the fee, the reminders' table and the indexes of both are made, the
 // settings get the letter's default text; a copy is taken first.
@@ -696,7 +727,8 @@ void TestKarbantartas::feeTypesAndRemindersComeWithTheUpgrade()
     QCOMPARE(column("SELECT tagdij FROM fiztip ORDER BY fiztip"), expected);
     QCOMPARE(fieldsOf("felszolitas"), (QStringList{"felszolitas", "ugyfel", "ev", "datum", "mod"}));
     QCOMPARE(secondaryIndexes("felszolitas"), QStringList{"idx_felszolitas_ugyfel_ev"});
-    QCOMPARE(secondaryIndexes("ugyfel_fiz"), (QStringList{"idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
+    QCOMPARE(secondaryIndexes("ugyfel_fiz"),
+             (QStringList{"idx_ugyfel_fiz_datum", "idx_ugyfel_fiz_tagdij", "idx_ugyfel_fiz_ugyfel"}));
     QCOMPARE(Db::scalar("SELECT felsz_szoveg FROM beallit").toString(), QString::fromUtf8(Schema::FelszolitasAlapszoveg));
     QCOMPARE(Db::scalar("SELECT tagdij_hatarido FROM beallit").toString(), QStringLiteral("március 31."));
     // The new fields and tables keep the layout's rules.

@@ -328,6 +328,62 @@ private slots:
                      qPrintable(QString::number(p + 1)));
     }
 
+    // A group going on to the next page has its repeated header (a table's
+    // column captions) printed again at the top of that page, above its
+    // rows; a header not marked so prints once.
+    void repeatedGroupHeaderOnEveryPageOfItsGroup()
+    {
+        QList<std::tuple<QString, QString, double, QString>> rows;
+        for (const QString &g : {"A", "B"})
+            for (int i = 1; i <= 30; ++i)
+                rows.append({g, g + QString::number(i), i, QString()});
+        fill(rows);
+        auto ds = query();
+        ReportDefinition def = plain(ds.get());
+        for (int level : {0, 1}) {
+            ReportBand &gh = def.addBand(ReportBand::Kind::GroupHeader, level == 0 ? 8 : 6);
+            gh.groupLevel = level;
+            gh.keepWithNext = true;
+            gh.repeat = level == 1;
+            gh.groupKey = [](const ReportContext &c) { return c.value("csoport"); };
+            const QString felirat = level == 0 ? "csoport " : "oszlopok ";
+            gh.add(ReportItem::computed({0, 1, 60, 4}, [felirat](const ReportContext &c) {
+                return felirat + c.value("csoport").toString();
+            }));
+        }
+        def.addBand(ReportBand::Kind::GroupFooter, 8);
+        const ReportDocument doc = layoutReport(def);
+        QCOMPARE(doc.pageCount(), 3);  // A1-A23 | A24-A30, B1-B14 | B15-B30
+
+        int cimek = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const ReportPage &page = doc.pages[size_t(p)];
+            const auto fejek = page.textsOf(ReportBand::Kind::GroupHeader);
+            for (const QString &g : {"A", "B"}) {
+                const ReportText *elso = nullptr;
+                for (const ReportText *t : details(page))
+                    if (t->text.startsWith(g) && (!elso || t->rect.top() < elso->rect.top()))
+                        elso = t;
+                int oszlopok = 0;
+                for (const ReportText *t : fejek) {
+                    cimek += t->text == "csoport " + g;
+                    if (t->text != "oszlopok " + g)
+                        continue;
+                    ++oszlopok;
+                    QVERIFY2(elso && t->rect.top() < elso->rect.top(), qPrintable(QString::number(p + 1) + g));
+                    QVERIFY(t->rect.top() >= 30.0);  // below the page header
+                }
+                QCOMPARE(oszlopok, elso ? 1 : 0);
+            }
+        }
+        QCOMPARE(cimek, 2);  // the group's title, once a group
+        // A page going on with a group starts with its captions.
+        const ReportText *folytatas = doc.pages[1].find("oszlopok A");
+        QVERIFY(folytatas);
+        QCOMPARE(folytatas->rect.top(), 31.0);
+        QCOMPARE(doc.pages[1].find("A24")->rect.top(), 31.0 + 6);
+    }
+
     // The sums of the second group level close before the first level's.
     void nestedGroupsCloseInnerFirst()
     {

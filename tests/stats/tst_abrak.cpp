@@ -6,6 +6,7 @@
 #include "stats/Abrak.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -142,6 +143,35 @@ private slots:
                  honapok({{1, "12 000 Ft|0 Ft"}, {2, "0 Ft|10 000 Ft"}, {3, "30 000 Ft|0 Ft"}, {12, "0 Ft|5 000 Ft"}},
                          "0 Ft|0 Ft"));
         QCOMPARE(sorok("fizetett", 2025), (QStringList{"fizetett|3", "nem fizetett|3"}));
+    }
+
+    // The figures over the large tables read them through a covering index,
+    // those totalled by species, member or day in the index's order, without
+    // sorting every entry of the year.
+    void largeTablesAreReadFromTheirIndexes_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("inOrder");
+        QTest::newRow("kg by species") << "halfaj" << "idx_fognaplo_halfaj" << true;
+        QTest::newRow("largest catch-log totals") << "tagok" << "idx_fognaplo_ugyfel" << true;
+        QTest::newRow("fee by month") << "tagdij" << "idx_ugyfel_fiz_datum" << true;
+        QTest::newRow("income by payment type") << "fiztip" << "idx_ugyfel_fiz_datum" << false;
+    }
+    void largeTablesAreReadFromTheirIndexes()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, index);
+        QFETCH(bool, inOrder);
+        Db::Statement st("EXPLAIN QUERY PLAN " + AbraSql(abra(figure), AbraBeallitasBeolvas()));
+        st.bind(AbraParameterek(2025));
+        QStringList steps;
+        while (st.step())
+            steps << st.column(3).toString();
+        const qsizetype i = steps.indexOf(QRegularExpression(".*USING COVERING INDEX " + index + "\\b.*"));
+        QVERIFY2(i >= 0, qPrintable(steps.join(" / ")));
+        if (inOrder)
+            QVERIFY2(i + 1 == steps.size() || steps[i + 1] != "USE TEMP B-TREE FOR GROUP BY", qPrintable(steps.join(" / ")));
     }
 
     // The year before is the year chosen less one: 2026 compares with 2025.

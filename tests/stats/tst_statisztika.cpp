@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QListWidget>
 #include <QProcess>
@@ -111,6 +113,42 @@ private slots:
         QCOMPARE(gridRows(w.tablazat(1)), (QStringList{"fizetett|1", "nem fizetett|0"}));
     }
 
+    // Every bar, line point and slice of every chart is named in full on
+    // screen at the program's font size, as the table names its row: no
+    // name is cut short to fit under its bar.
+    void chartsNameEveryRowInFull()
+    {
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Dat_szul, Dat_belep, Aktiv) VALUES "
+                 "(3, 'Cél Ákos', '2015-01-01', '2020-01-01', 'I'), (4, 'Dió Ádám', '2009-01-01', '2020-01-01', 'I')");
+        Tfrm_Statisztika w(2025);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int lap = 0; lap < w.lapok()->count(); ++lap) {
+            w.lapok()->setCurrentIndex(lap);
+            for (int sor = 0; sor < w.abraLista(lap)->count(); ++sor) {
+                w.abraLista(lap)->setCurrentRow(sor);
+                const Abra &a = Abrak()[size_t(w.abraLapon(lap))];
+                if (a.honapok)
+                    continue;  // the months stand short ("III.") under their bars
+                QApplication::processEvents();
+                QStringList texts;
+                for (QGraphicsItem *item : w.grafikon(lap)->scene()->items())
+                    if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible())
+                        texts << t->toPlainText();
+                const DataSet &ds = *w.adat(w.abraLapon(lap));
+                for (int r = 0; r < ds.recordCount(); ++r) {
+                    const QString nev = ds.valueAt(r, 0).toString();
+                    const bool nevezve = std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
+                        return a.tipus == AbraTipus::Kor ? t.startsWith(nev + QStringLiteral(" (")) : t == nev;
+                    });
+                    // A slice of nothing is left unnamed.
+                    if (a.tipus != AbraTipus::Kor || ds.valueAt(r, 1).toDouble() > 0)
+                        QVERIFY2(nevezve, qPrintable(a.cim + ": " + nev + " | " + texts.join(" | ")));
+                }
+            }
+        }
+    }
+
     // Tab walks the window one control at a time: the year, the buttons, the
     // tabs, the list of figures, the table (the chart takes no focus).
     void keyboardWalk()
@@ -185,6 +223,38 @@ private slots:
         // The club's name stands in the header of every page.
         for (const ReportPage &p : doc.pages)
             QVERIFY(p.find(QStringLiteral("Tiszai Horgász Egyesület")));
+    }
+
+    // A table going on to the next page of the yearly report has its column
+    // captions there again: no page starts with rows without them.
+    void reportTablesKeepTheirCaptionsOnEveryPage()
+    {
+        Tfrm_Statisztika w(2025);
+        CapturedReports reports;
+        KimenetHook::expect(0);
+        QTest::mouseClick(w.findChild<QPushButton *>("btnJelentes"), Qt::LeftButton);
+        const ReportDocument &doc = reports.only();
+        int folytatott = 0;  // pages that go on with a table begun before
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const auto sorok = doc.pages[size_t(p)].textsOf(ReportBand::Kind::Detail);
+            const auto fejek = doc.pages[size_t(p)].textsOf(ReportBand::Kind::GroupHeader);
+            if (sorok.empty())
+                continue;
+            const ReportText *elso = *std::min_element(sorok.begin(), sorok.end(), [](auto *a, auto *b) {
+                return a->rect.top() < b->rect.top();
+            });
+            // The captions just above the page's first row, of that row's table.
+            const ReportText *felette = nullptr;
+            for (const ReportText *t : fejek)
+                if (t->rect.top() < elso->rect.top() && (!felette || t->rect.top() > felette->rect.top()))
+                    felette = t;
+            QVERIFY2(felette && felette->italic, qPrintable(QString::number(p + 1)));  // a caption, not a title
+            // No figure's title above the first row: the page goes on with a table.
+            folytatott += std::none_of(fejek.begin(), fejek.end(), [&](const ReportText *t) {
+                return t->bold && t->rect.top() < elso->rect.top();
+            });
+        }
+        QVERIFY(folytatott > 0);
     }
 
     // CSV: one figure through the export dialog; the whole year in one file,
