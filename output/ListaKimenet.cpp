@@ -34,9 +34,10 @@ void ListaKimenet(ReportDefinition &def, DataSet &query, const QString &filter, 
     if (!filter.isEmpty())
         query.setFilter(filter);
     // Its rows are read as the report or the export goes through them, so a
-    // preview shows the first page before the last row is read.
+    // preview shows the first page before the last row is read; the report's
+    // layout keeps only the rows it still prints.
     if (!query.isOpen())
-        query.openUnread();
+        query.openUnread(DataSet::Keep::WantedRows);
     TulajdonosBeallit(tulajdonos);
     tulajdonos.open();
     tulajdonos.first();

@@ -269,7 +269,7 @@ void DataSet::setFilter(const QString &filter)
 {
     m_filter = filter.trimmed();
     if (isOpen()) {
-        load(m_current >= 0 ? m_rows[size_t(m_current)].rowid : 0);
+        load(currentRowid());
     } else if (m_table && !m_filter.isEmpty()) {
         // Read it now, so a broken expression is reported where it was set.
         Filter::translate(m_filter, *this, QStringLiteral("t."));
@@ -285,11 +285,13 @@ void DataSet::addCalculatedField(const QString &name, Type type, std::function<Q
 
 void DataSet::open()
 {
+    m_keep = Keep::AllRows;
     start(true);
 }
 
-void DataSet::openUnread()
+void DataSet::openUnread(Keep keep)
 {
+    m_keep = keep;
     start(false);
 }
 
@@ -319,6 +321,7 @@ void DataSet::close()
     m_historyInsert.reset();
     m_reused.clear();
     m_rows.clear();
+    m_first = 0;
     m_buffer.clear();
     m_current = -1;
     m_state = State::Inactive;
@@ -334,13 +337,13 @@ void DataSet::refresh()
         return;
     if (isEditing())
         throw DbError(QStringLiteral("A sor szerkesztése folyamatban van."));
-    load(m_current >= 0 ? m_rows[size_t(m_current)].rowid : 0);
+    load(currentRowid());
 }
 
 void DataSet::refreshCurrent(const QString &keyField)
 {
     const int column = fieldIndex(keyField);
-    if (m_table || m_current < 0 || column < 0 || m_slots[size_t(column)] < 0)
+    if (m_table || !kept(m_current) || column < 0 || m_slots[size_t(column)] < 0)
         return;
     QString sql = m_sql.trimmed();
     while (sql.endsWith(';'))
@@ -351,7 +354,7 @@ void DataSet::refreshCurrent(const QString &keyField)
     st.bindAt(st.parameterCount(), value(column));
     if (!st.step())
         return;
-    std::vector<QVariant> &values = m_rows[size_t(m_current)].values;
+    std::vector<QVariant> &values = m_rows[size_t(m_current - m_first)].values;
     for (int c = 0; c < m_valueCount; ++c)
         values[size_t(c)] = readTyped(st, c, m_slotTypes[size_t(c)]);
     emit valuesChanged();
@@ -489,14 +492,23 @@ bool DataSet::fetchMore(int count)
 {
     if (!m_pending)
         return false;
-    const bool wasEmpty = m_rows.empty();
+    const bool wasEmpty = isEmpty();
     readPending(m_rows, count);
-    if (wasEmpty && !m_rows.empty()) {
+    if (wasEmpty && !isEmpty()) {
         m_current = 0;
         m_bof = m_eof = false;
         emit currentChanged();
     }
     return bool(m_pending);
+}
+
+void DataSet::letGoBefore(int row)
+{
+    if (m_keep != Keep::WantedRows || row <= m_first)
+        return;
+    const int n = std::min(row, recordCount()) - m_first;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + n);
+    m_first += n;
 }
 
 void DataSet::fetchAll()
@@ -524,7 +536,7 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
         return;
     if (!m_table || m_valueCount == 0) {
         for (size_t i = 0; i < m_rows.size(); ++i)
-            if (!visit(WalkRow(*this, m_rows[i].values, int(i))))
+            if (!visit(WalkRow(*this, m_rows[i].values, m_first + int(i))))
                 return;
         return;
     }
@@ -555,19 +567,28 @@ bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
     return found;
 }
 
+qint64 DataSet::currentRowid() const
+{
+    return kept(m_current) ? m_rows[size_t(m_current - m_first)].rowid : 0;
+}
+
 const std::vector<QVariant> &DataSet::rowValues(int row) const
 {
-    Row &r = m_rows[size_t(row)];
-    if (!r.values.empty() || m_valueCount == 0)
-        return r.values;
-    if (Db::waiting()) {
-        // Painting while a statement waits for another workstation: the
-        // connection is busy, the row shows empty until it is read.
-        static std::map<int, std::vector<QVariant>> unread;  // by row width
-        std::vector<QVariant> &empty = unread[m_valueCount];
+    // A row let go of, or painted while a statement waits for another
+    // workstation (the connection is busy): its values are null.
+    const auto unread = [this]() -> const std::vector<QVariant> & {
+        static std::map<int, std::vector<QVariant>> nulls; // by row width
+        std::vector<QVariant> &empty = nulls[m_valueCount];
         empty.resize(size_t(m_valueCount));
         return empty;
-    }
+    };
+    if (!kept(row))
+        return unread();
+    Row &r = m_rows[size_t(row - m_first)];
+    if (!r.values.empty() || m_valueCount == 0)
+        return r.values;
+    if (Db::waiting())
+        return unread();
     if (!readRow(r.rowid, r.values))
         r.values.assign(size_t(m_valueCount), QVariant()); // deleted meanwhile elsewhere
     return r.values;
@@ -591,8 +612,8 @@ void DataSet::putKey(Row &r, std::string &keys, const Db::Statement &st, int col
 
 void DataSet::rowsChanged(int current)
 {
-    m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
-    m_bof = m_eof = m_rows.empty();
+    m_current = isEmpty() ? -1 : std::clamp(current, m_first, recordCount() - 1);
+    m_bof = m_eof = isEmpty();
     emit dataReset();
     emit currentChanged();
 }
@@ -674,6 +695,7 @@ void DataSet::load(qint64 keepRowid, bool readAll)
     const int oldIndex = m_current;
     m_fetch.reset();
     m_pending.reset();
+    m_first = 0;
     std::vector<Row> rows;
     if (m_table) {
         const Filter::Translation f = Filter::translate(m_filter, *this, QStringLiteral("t."));
@@ -803,7 +825,7 @@ void DataSet::readPending(std::vector<Row> &rows, int count)
             return;
         }
         Row r;
-        r.rowid = qint64(rows.size()) + 1;
+        r.rowid = qint64(m_first) + qint64(rows.size()) + 1; // its number, 1-based
         r.values.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
             r.values.push_back(readTyped(st, c, m_slotTypes[size_t(c)]));
@@ -815,9 +837,9 @@ void DataSet::setCurrent(int row, bool force)
 {
     if (isEditing())
         throw DbError(QStringLiteral("A sor szerkesztése folyamatban van."));
-    if (m_rows.empty())
+    if (isEmpty())
         return;
-    row = std::clamp(row, 0, int(m_rows.size()) - 1);
+    row = std::clamp(row, m_first, recordCount() - 1);
     if (row == m_current && !force)
         return;
     m_current = row;
@@ -828,20 +850,20 @@ void DataSet::first()
 {
     setCurrent(0);
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = isEmpty();
 }
 
 void DataSet::last()
 {
-    setCurrent(int(m_rows.size()) - 1);
+    setCurrent(recordCount() - 1);
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = isEmpty();
 }
 
 void DataSet::next()
 {
     m_bof = false;
-    if (m_current + 1 >= int(m_rows.size())) {
+    if (m_current + 1 >= recordCount()) {
         m_eof = true;
         return;
     }
@@ -851,7 +873,7 @@ void DataSet::next()
 void DataSet::prior()
 {
     m_eof = false;
-    if (m_current <= 0) {
+    if (m_current <= m_first) {
         m_bof = true;
         return;
     }
@@ -924,7 +946,7 @@ QVariant DataSet::value(const QString &field) const
 
 QVariant DataSet::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= int(m_columns.size()))
+    if (!kept(row) || fieldIndex < 0 || fieldIndex >= int(m_columns.size()))
         return QVariant();
     return derivedValue(fieldIndex, Record(*this, rowValues(row)));
 }
@@ -966,7 +988,7 @@ bool DataSet::locate(const QString &field, const QVariant &value, LocateOptions 
             }
         return false;
     }
-    for (int r = 0; r < int(m_rows.size()); ++r)
+    for (int r = m_first; r < recordCount(); ++r)
         if (sameValue(valueAt(r, column), value, options)) {
             moveTo(r);
             return true;

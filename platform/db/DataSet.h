@@ -99,11 +99,15 @@ public:
                             std::function<QVariant(const Record &)> calc);
 
     void open(); // throws DbError
+    // Which rows a query opened unread keeps: every row read, or only those
+    // its one reader (a report's layout, going once from the first row to the
+    // last) still wants; it lets go of the others with letGoBefore().
+    enum class Keep { AllRows, WantedRows };
     // A query opened so reads no rows yet: fetchMore() reads them as they are
     // wanted (a report lays out its first page while the rest are unread),
     // fetchAll() the rest. Its statement holds a read of the storage until
     // every row is read or the set is closed. A table opens as with open().
-    void openUnread();
+    void openUnread(Keep keep = Keep::AllRows);
     void close();
     void refresh(); // reloads, keeping the current row when it still exists
     // A query: reads the current row again, the query's row with the same
@@ -117,8 +121,9 @@ public:
     QString order() const { return m_order; }
 
     // Navigation. Rows are numbered from 0; recNo() is 1-based (0 when empty).
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    // The count is of every row read, those let go of included.
+    int recordCount() const { return m_first + int(m_rows.size()); }
+    bool isEmpty() const { return recordCount() == 0; }
     int currentRow() const { return m_current; }
     int recNo() const { return m_current + 1; }
     void first();
@@ -126,8 +131,8 @@ public:
     void next();
     void prior();
     void moveTo(int row);
-    bool eof() const { return m_rows.empty() || m_eof; }
-    bool bof() const { return m_rows.empty() || m_bof; }
+    bool eof() const { return isEmpty() || m_eof; }
+    bool bof() const { return isEmpty() || m_bof; }
 
     // Fields: the stored ones in table order, then the derived and calculated ones.
     const std::vector<Column> &columns() const { return m_columns; }
@@ -148,6 +153,10 @@ public:
     // Reads up to count more rows of a query opened with openUnread(), after
     // those read; false once every row is read.
     bool fetchMore(int count);
+    // A query opened with Keep::WantedRows forgets the rows before row: their
+    // values read as null from then on; the others keep their numbers. Other
+    // sets keep every row.
+    void letGoBefore(int row);
     // Visits every row in order, its values read straight from the storage in
     // one pass and kept nowhere (exports): the rows of the list as loaded, as
     // they are stored now; a row deleted meanwhile is passed over. Only the
@@ -233,6 +242,8 @@ private:
     std::vector<bool> slotsOf(const std::vector<int> &fields) const;
     QString fetchSql() const;
     const std::vector<QVariant> &rowValues(int row) const;
+    bool kept(int row) const { return row >= m_first && row < recordCount(); }
+    qint64 currentRowid() const; // 0 when none is kept
     QVariant toStorage(int column, const QVariant &v) const;
     void requireTable() const;
 
@@ -262,6 +273,8 @@ private:
     std::string m_keys;
     mutable std::unique_ptr<Db::Statement> m_fetch;
     std::unique_ptr<Db::Statement> m_pending; // a query's rows still to be read
+    Keep m_keep = Keep::AllRows;
+    int m_first = 0; // the number of the row in m_rows[0]: the rows let go of before it
     // The inserts of a new row and of history rows, prepared at the first
     // post and kept while the data set is open.
     std::unique_ptr<Db::Statement> m_insert;

@@ -20,6 +20,9 @@ using Kind = ReportBand::Kind;
 // Text is measured at printer resolution, where the pages are painted.
 constexpr double MeasureDpi = 1200;
 
+// The rows of a query read at a time, ahead of the one laid out.
+constexpr int ReadAhead = 64;
+
 QImage &measureDevice()
 {
     static QImage image = [] {
@@ -198,9 +201,18 @@ public:
         if (ds && !m_more)
             ds->fetchAll();
         m_rows = ds ? ds->recordCount() : 1;
+        // The fields summed, taken on as the rows are laid out.
+        for (const ReportBand &b : m_def.bands) {
+            if (!b.visible)
+                continue;
+            for (const Resolved &r : itemsOf(b))
+                if (r.item->kind == ReportItem::Kind::Sum && r.field >= 0 &&
+                    std::find(m_sumFields.begin(), m_sumFields.end(), r.field) == m_sumFields.end())
+                    m_sumFields.push_back(r.field);
+        }
         startPage(m_rows > 0 ? 0 : -1);
         m_keys.assign(m_groupHeaders.size(), QVariant());
-        m_groupStart.assign(m_groupHeaders.size(), 0);
+        m_groupBase.assign(m_groupHeaders.size(), std::vector<double>(m_sumFields.size(), 0.0));
     }
 
     // Lays out up to count more rows, and the end of the report after the
@@ -212,11 +224,14 @@ public:
         DataSet *ds = m_def.data;
         const size_t levels = m_groupHeaders.size();
         const int want = int(std::min<qint64>(qint64(m_next) + count, std::numeric_limits<int>::max()));
-        if (m_more) {
-            m_more = readTo(want);
-            m_rows = ds->recordCount();
-        }
-        for (const int end = std::min(want, m_rows); m_next < end; ++m_next) {
+        for (; m_next < want; ++m_next) {
+            if (m_next >= m_rows && m_more) {
+                // A few rows at a time: the rows laid out are let go of below.
+                m_more = readTo(int(std::min<qint64>(want, qint64(m_next) + ReadAhead)));
+                m_rows = ds->recordCount();
+            }
+            if (m_next >= m_rows)
+                break;
             const int r = m_next;
             m_ctx.row = ds ? r : -1;
             size_t changed = levels;
@@ -236,14 +251,18 @@ public:
                     groupFooter(int(l), r - 1);
                 m_ctx.row = ds ? r : -1;
             }
+            for (size_t l = changed; l < levels; ++l)
+                m_groupBase[l] = totalsBefore(r);
             keepHeadersWithRow(changed);
             for (size_t l = changed; l < levels; ++l) {
-                m_groupStart[l] = r;
                 place(*m_groupHeaders[l]);
                 m_open = l + 1;
             }
             if (m_detail && (!m_detail->printIf || m_detail->printIf(m_ctx)))
                 place(*m_detail, r);
+            // The next rows' footers need this row and the last one printed.
+            if (ds)
+                letGoBefore(m_lastRow >= 0 ? std::min(r, m_lastRow) : r);
         }
         if (m_next < m_rows || m_more)
             return true;
@@ -254,10 +273,11 @@ public:
                 groupFooter(int(l), m_rows - 1);
         }
         if (m_summary) {
-            m_sumFrom = 0;
+            const std::vector<double> none(m_sumFields.size(), 0.0);
+            m_sumBase = &none;
             m_sumTo = m_rows - 1;
             place(*m_summary);
-            m_sumFrom = -1;
+            m_sumBase = nullptr;
         }
         finishPage();
         m_doc.pages.back().squeeze();
@@ -316,10 +336,10 @@ private:
         auto it = m_groupFooters.find(level);
         if (it == m_groupFooters.end())
             return;
-        m_sumFrom = m_groupStart[size_t(level)];
+        m_sumBase = &m_groupBase[size_t(level)];
         m_sumTo = lastRow;
         place(*it->second);
-        m_sumFrom = -1;
+        m_sumBase = nullptr;
     }
 
     void startPage(int row)
@@ -570,21 +590,52 @@ private:
         return m_items.emplace(&b, std::move(items)).first->second;
     }
 
-    double sumOf(int field, int from, int to)
+    // The totals of the summed fields over the rows up to each row, taken on
+    // from the rows read up to row (a page header may sum the row it comes
+    // before) and kept for the rows still printed.
+    void takeTotalsTo(int row)
     {
-        const DataSet *ds = m_def.data;
-        if (!ds || from > to || from < 0 || field < 0)
+        const size_t n = m_sumFields.size();
+        if (n == 0)
+            return;
+        for (int next = m_totalsFirst + int(m_totals.size() / n); next <= row; ++next)
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant v = m_def.data->valueAt(next, m_sumFields[i]);
+                const double before = m_totals.size() >= n ? m_totals[m_totals.size() - n] : 0.0;
+                m_totals.push_back(before + (v.isNull() ? 0.0 : v.toDouble()));
+            }
+    }
+    std::vector<double> totalsBefore(int row)
+    {
+        const size_t n = m_sumFields.size();
+        if (row == 0 || n == 0)
+            return std::vector<double>(n, 0.0);
+        takeTotalsTo(row - 1);
+        const auto at = m_totals.begin() + std::ptrdiff_t(size_t(row - 1 - m_totalsFirst) * n);
+        return std::vector<double>(at, at + std::ptrdiff_t(n));
+    }
+
+    // The rows before row are printed no more: the data set may forget them,
+    // and their totals go but for the last.
+    void letGoBefore(int row)
+    {
+        takeTotalsTo(row - 1);
+        m_def.data->letGoBefore(row);
+        for (; m_totalsFirst < row - 1 && !m_totals.empty(); ++m_totalsFirst)
+            m_totals.erase(m_totals.begin(), m_totals.begin() + std::ptrdiff_t(m_sumFields.size()));
+    }
+
+    // The total of field over a footer's rows (m_sumBase, m_sumTo), or running
+    // up to the row being printed.
+    double sumOf(int field)
+    {
+        const auto at = std::find(m_sumFields.begin(), m_sumFields.end(), field);
+        const int to = std::min(m_sumBase ? m_sumTo : m_ctx.row, m_def.data ? m_def.data->recordCount() - 1 : -1);
+        if (at == m_sumFields.end() || to < 0)
             return 0;
-        // Taken on as the rows are read.
-        std::vector<double> &prefix = m_prefix[field];
-        if (prefix.empty())
-            prefix.push_back(0.0);
-        for (int r = int(prefix.size()) - 1; r < ds->recordCount(); ++r) {
-            const QVariant v = ds->valueAt(r, field);
-            prefix.push_back(prefix.back() + (v.isNull() ? 0.0 : v.toDouble()));
-        }
-        to = std::min(to, ds->recordCount() - 1);
-        return to < from ? 0 : prefix[size_t(to) + 1] - prefix[size_t(from)];
+        takeTotalsTo(to);
+        const size_t i = size_t(at - m_sumFields.begin());
+        return m_totals[size_t(to - m_totalsFirst) * m_sumFields.size() + i] - (m_sumBase ? (*m_sumBase)[i] : 0.0);
     }
 
     QString textOf(const Resolved &r)
@@ -603,8 +654,7 @@ private:
             return it.format ? it.format(v) : defaultText(v);
         }
         case K::Sum: {
-            const double s =
-                m_sumFrom >= 0 ? sumOf(r.field, m_sumFrom, m_sumTo) : sumOf(r.field, 0, m_ctx.row);
+            const double s = sumOf(r.field);
             return it.format ? it.format(QVariant(s)) : Formats::general(s);
         }
         default:
@@ -724,16 +774,19 @@ private:
     const ReportBand *m_summary = nullptr;
     std::vector<const ReportBand *> m_groupHeaders;
     std::map<int, const ReportBand *> m_groupFooters;
-    std::vector<int> m_groupStart;
+    std::vector<std::vector<double>> m_groupBase; // per level: the totals before the group's first row
     std::vector<QVariant> m_keys; // the group keys of the row before
     size_t m_open = 0;            // the group levels whose headers stand and whose groups go on
     int m_rows = 0;
     int m_next = 0;      // the next row to lay out
     bool m_more = false; // the data set has rows still to read
     bool m_done = false;
-    std::map<int, std::vector<double>> m_prefix; // running totals per field index
-    int m_sumFrom = -1;                          // the rows a footer's sums cover; -1: running totals
-    int m_sumTo = -1;
+    std::vector<int> m_sumFields; // the fields of the sums, by index in the data set
+    // Their totals after each row from m_totalsFirst on, the fields of a row together.
+    std::deque<double> m_totals;
+    int m_totalsFirst = 0;
+    const std::vector<double> *m_sumBase = nullptr; // a footer's sums: the totals before its rows
+    int m_sumTo = -1;                               // and its last row
     int m_lastRow = -1;
     double m_top = 0;
     double m_bottom = 0;

@@ -254,6 +254,9 @@ ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner, std::fun
     m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     bar->addWidget(m_pageBox);
     m_pageCount->setObjectName(QStringLiteral("oldalakSzama"));
+    // As wide as the longest count from the start: a count growing while the
+    // layout goes on is never cut, and the buttons after it stay in place.
+    m_pageCount->setMinimumWidth(m_pageCount->fontMetrics().horizontalAdvance(QStringLiteral(" / 000000… ")));
     bar->addWidget(m_pageCount);
     m_next = add("aKovetkezoOldal", "go-next", QStringLiteral("Következő oldal"),
                  [this] { showPage(m_view->currentPage() + 1); });

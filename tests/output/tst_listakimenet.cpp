@@ -178,7 +178,8 @@ private slots:
     }
 
     // The preview opens once its first page is laid out, with most rows of the
-    // query still unread; the rest are read while it is shown.
+    // query still unread; the rest are read while it is shown, each let go
+    // of once laid out.
     void previewOpensBeforeTheRowsAreRead()
     {
         ReportOutputHook::clear();
@@ -190,6 +191,7 @@ private slots:
         ReportDefinition def = report();
         int readAtFirst = -1, readAtEnd = -1;
         bool growing = false;
+        QVariantList firstAndLast; // the rows' values once laid out
         // Looks at the preview at its first event, before the layout goes on.
         std::function<void()> look = [&] {
             auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
@@ -201,6 +203,7 @@ private slots:
             growing = !preview->laidOut();
             QTRY_VERIFY_WITH_TIMEOUT(preview->laidOut(), 30000);
             readAtEnd = m_query->recordCount();
+            firstAndLast = {m_query->valueAt(0, "nev"), m_query->valueAt(rows - 1, "nev")};
             preview->reject();
         };
         QTimer::singleShot(0, look);
@@ -208,6 +211,8 @@ private slots:
         QVERIFY(growing);
         QVERIFY2(readAtFirst > 0 && readAtFirst < rows / 2, qPrintable(QString::number(readAtFirst)));
         QCOMPARE(readAtEnd, rows);
+        // The layout kept only the rows it still printed: the last one.
+        QCOMPARE(firstAndLast, (QVariantList{QVariant(), "Tag 29996"}));
         QVERIFY(!m_query->isOpen());
     }
 

@@ -39,6 +39,8 @@ private slots:
     void walkReadsTheListsRowsAsStoredNow();
     void walkOfAQueryAndStopping();
     void queryReadsItsRowsAsWanted();
+    void queryReadOnceLetsGoOfRows_data();
+    void queryReadOnceLetsGoOfRows();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -627,6 +629,48 @@ void TestDataSet::queryReadsItsRowsAsWanted()
     rest.fetchAll();
     QVERIFY(!rest.fetchMore(1));
     QCOMPARE(rowsOf(rest), rowsOf(whole));
+}
+
+void TestDataSet::queryReadOnceLetsGoOfRows_data()
+{
+    QTest::addColumn<bool>("readOnce");
+    QTest::newRow("every row kept") << false;
+    QTest::newRow("read once") << true;
+}
+
+// A query read once forgets the rows its reader lets go of; the others keep
+// their numbers, the count is of every row read, and the rows read later
+// follow on. One that keeps every row lets go of none.
+void TestDataSet::queryReadOnceLetsGoOfRows()
+{
+    QFETCH(bool, readOnce);
+    DataSet q;
+    q.setQuery("SELECT Ugyfel, Ugyfel_nev FROM ugyfel ORDER BY Ugyfel");
+    q.openUnread(readOnce ? DataSet::Keep::WantedRows : DataSet::Keep::AllRows);
+    QVERIFY(q.fetchMore(4));
+    q.letGoBefore(3);
+    QVERIFY(q.fetchMore(1));
+    QCOMPARE(q.recordCount(), 5);
+    QVariantList keys;
+    for (int r = 0; r < q.recordCount(); ++r)
+        keys << q.valueAt(r, "Ugyfel");
+    const QVariant none;
+    QCOMPARE(keys, readOnce ? (QVariantList{none, none, none, 4, 5}) : (QVariantList{1, 2, 3, 4, 5}));
+    QVariantList walked;
+    q.walk([&](const WalkRow &row) {
+        walked << row.row() << row.value("Ugyfel");
+        return true;
+    });
+    QCOMPARE(walked.mid(walked.size() - 4), (QVariantList{3, 4, 4, 5}));
+    // A row let go of is never found, the kept ones are.
+    QCOMPARE(q.locate("Ugyfel", 1), !readOnce);
+    QVERIFY(q.locate("Ugyfel", 4));
+    QCOMPARE(q.currentRow(), 3);
+    q.first();
+    QCOMPARE(q.value("Ugyfel").toInt(), readOnce ? 4 : 1);
+    QVERIFY(!q.fetchMore(5));
+    QCOMPARE(q.recordCount(), 6);
+    QCOMPARE(PozicioSzoveg(q), readOnce ? QStringLiteral("6: 4") : QStringLiteral("6: 1"));
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

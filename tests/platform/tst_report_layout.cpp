@@ -253,22 +253,34 @@ private slots:
     // grouped report with sums over several pages is the same, item by item,
     // as laid out at once; every page but the last is final as it goes.
     // Stepped over the rows read at once, or over a query that reads its rows
-    // as the steps want them (sums taken on as the rows come).
+    // as the steps want them (sums taken on as the rows come), keeping them
+    // all or only those the layout still prints (the count of the summary
+    // still of every row; the sums also without a running sum in the detail,
+    // which reads every row's value as it is printed).
     void stepwiseLayoutIsTheSame_data()
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("unread");
-        QTest::newRow("one row") << 1 << false;
-        QTest::newRow("seven rows") << 7 << false;
-        QTest::newRow("a hundred rows") << 100 << false;
-        QTest::newRow("one row, read as laid out") << 1 << true;
-        QTest::newRow("seven rows, read as laid out") << 7 << true;
-        QTest::newRow("a hundred rows, read as laid out") << 100 << true;
+        QTest::addColumn<bool>("letGo");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("one row") << 1 << false << false << true;
+        QTest::newRow("seven rows") << 7 << false << false << true;
+        QTest::newRow("a hundred rows") << 100 << false << false << true;
+        QTest::newRow("one row, read as laid out") << 1 << true << false << true;
+        QTest::newRow("seven rows, read as laid out") << 7 << true << false << true;
+        QTest::newRow("a hundred rows, read as laid out") << 100 << true << false << true;
+        QTest::newRow("one row, read once") << 1 << true << true << true;
+        QTest::newRow("seven rows, read once") << 7 << true << true << true;
+        QTest::newRow("a hundred rows, read once") << 100 << true << true << true;
+        QTest::newRow("seven rows, read once, sums in the footers only") << 7 << true << true << false;
+        QTest::newRow("a hundred rows, read once, sums in the footers only") << 100 << true << true << false;
     }
     void stepwiseLayoutIsTheSame()
     {
         QFETCH(int, rows);
         QFETCH(bool, unread);
+        QFETCH(bool, letGo);
+        QFETCH(bool, running);
         QList<std::tuple<QString, QString, double, QString>> data;
         for (int i = 1; i <= 200; ++i)
             data.append(
@@ -276,15 +288,20 @@ private slots:
         fill(data);
         auto ds = query();
         ReportDefinition def = plain(ds.get());
-        def.band(ReportBand::Kind::Detail)->add(ReportItem::sum({100, 1, 30, 5}, "kg"));
+        if (running)
+            def.band(ReportBand::Kind::Detail)->add(ReportItem::sum({100, 1, 30, 5}, "kg"));
         ReportBand &gh = def.addBand(ReportBand::Kind::GroupHeader, 8);
         gh.groupKey = [](const ReportContext &c) { return c.value("csoport"); };
         gh.keepWithNext = true;
         gh.add(ReportItem::fieldItem({0, 1, 30, 5}, "csoport"));
         def.addBand(ReportBand::Kind::GroupFooter, 8).add(ReportItem::sum({0, 1, 30, 5}, "kg"));
-        def.addBand(ReportBand::Kind::Summary, 8).add(ReportItem::sum({0, 1, 30, 5}, "kg"));
+        ReportBand &summary = def.addBand(ReportBand::Kind::Summary, 8);
+        summary.add(ReportItem::sum({0, 1, 30, 5}, "kg"));
+        summary.add(ReportItem::computed(
+            {40, 1, 30, 5}, [](const ReportContext &c) { return QString::number(c.data->recordCount()); }));
         const ReportDocument whole = layoutReport(def);
         QVERIFY(whole.pageCount() > 5);
+        QVERIFY(whole.pages.back().find("200"));
 
         auto same = [](const ReportPage &a, const ReportPage &b) {
             if (a.texts().size() != b.texts().size() || a.lines.size() != b.lines.size())
@@ -300,18 +317,28 @@ private slots:
         DataSet reading;
         if (unread) {
             reading.setQuery("SELECT sorsz, csoport, nev, kg, megj FROM proba ORDER BY sorsz");
-            reading.openUnread();
+            reading.openUnread(letGo ? DataSet::Keep::WantedRows : DataSet::Keep::AllRows);
             def.data = &reading;
         }
+        // The rows the data set still gives values of.
+        const auto kept = [&reading] {
+            int n = 0;
+            for (int r = 0; r < reading.recordCount(); ++r)
+                n += !reading.valueAt(r, "sorsz").isNull();
+            return n;
+        };
         ReportLayouter layouter(def);
         int checked = 0; // pages seen final while the layout went on
         int steps = 0;
         while (layouter.step(rows)) {
             const ReportDocument &part = layouter.document();
-            // No more rows read than the steps laid out.
+            // No more rows read than the steps laid out; read once, only a
+            // few kept ahead of the row laid out, never half of them.
             if (unread)
                 QVERIFY2(reading.recordCount() <= ++steps * rows + 1,
                          qPrintable(QString::number(reading.recordCount())));
+            if (letGo)
+                QVERIFY2(kept() < 100, qPrintable(QString::number(kept())));
             for (; checked < part.pageCount() - 1; ++checked)
                 QVERIFY2(same(part.pages[size_t(checked)], whole.pages[size_t(checked)]),
                          qPrintable(QString::number(checked + 1)));
@@ -321,6 +348,8 @@ private slots:
         QVERIFY(checked > 0);
         if (unread)
             QCOMPARE(reading.recordCount(), 200);
+        if (unread) // read once, the last row is kept for the summary
+            QCOMPARE(kept(), letGo ? 1 : 200);
         const ReportDocument stepped = layouter.take();
         QCOMPARE(stepped.pageCount(), whole.pageCount());
         for (int p = 0; p < whole.pageCount(); ++p)

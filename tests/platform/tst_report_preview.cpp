@@ -232,6 +232,25 @@ private slots:
         QVERIFY(dlg.view()->renderedPages() <= 4);
     }
 
+    // The count of a document still growing keeps its place and width, so it
+    // shows whole (its "…" too) as soon as it changes, and the buttons after
+    // it stay where they are.
+    void pageCountKeepsItsWidth()
+    {
+        ReportDocument doc = longDocument(2);
+        int calls = 0;
+        ReportPreview dlg(doc, nullptr, growing(doc, calls, 100000));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *count = dlg.findChild<QLabel *>("oldalakSzama");
+        const int width = count->width();
+        QTRY_VERIFY(doc.pageCount() > 10000);
+        QVERIFY(count->text().endsWith("… "));
+        QCOMPARE(count->width(), width);
+        QVERIFY2(width >= count->fontMetrics().horizontalAdvance(count->text()), qPrintable(count->text()));
+        dlg.reject();
+    }
+
     // No slice of the layout comes before the first page is on the screen.
     void firstPagePaintedBeforeTheLayoutGoesOn()
     {
