@@ -420,7 +420,8 @@ void TestStorage::newServerDatabaseIsEmpty()
     DataFolder::createLayout("uj");
     QVERIFY(!Db::isEmpty("uj"));
     // The starting rows are those of a new data folder.
-    Db::open(folder.data(), "fajl");
+    QTemporaryDir fileRoot;
+    DataFolder::create(fileRoot.filePath("Data"), "fajl");
     for (const QString &sql : {QStringLiteral("SELECT * FROM irsz ORDER BY Id"), QStringLiteral("SELECT * FROM beallit"),
                                QStringLiteral("SELECT felhasznalo, rendszergazda FROM felhasznalo"),
                                QStringLiteral("SELECT * FROM tulajdonos")}) {
