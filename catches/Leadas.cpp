@@ -12,11 +12,13 @@ QString HataridoBeallitas()
 
 QString AllapotSql()
 {
+    // :hatarido is first compared with a date, which makes it a date on a
+    // server too (compared with :ma first it would be a text there).
     return QStringLiteral("CASE WHEN l.elektronikus = 'I' THEN '%1'"
-                          " WHEN l.leadva IS NULL THEN CASE WHEN :ma > :hatarido THEN '%2' ELSE '%3' END"
-                          " WHEN l.leadva > :hatarido THEN '%4' ELSE '%5' END")
-        .arg(LeadasAllapot::ENaplo, LeadasAllapot::Hianyzik, LeadasAllapot::NincsLeadva, LeadasAllapot::Kesve,
-             LeadasAllapot::Leadva);
+                          " WHEN l.leadva > :hatarido THEN '%2' WHEN l.leadva IS NOT NULL THEN '%3'"
+                          " WHEN :ma > :hatarido THEN '%4' ELSE '%5' END")
+        .arg(LeadasAllapot::ENaplo, LeadasAllapot::Kesve, LeadasAllapot::Leadva, LeadasAllapot::Hianyzik,
+             LeadasAllapot::NincsLeadva);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "catches/rptFognaplo2.h"
 
 #include "foundation/Formats.h"
+
+#include <cmath>
 #include "output/ListaKeret.h"
 #include "output/Szovegmeret.h"
 #include "platform/db/DataSet.h"
@@ -28,7 +30,14 @@ QString Suly2(const QVariant &v)
 
 QString Suly1(const QVariant &v)
 {
-    return v.isNull() ? QString() : Formats::groupedFixed(v.toDouble(), 1);
+    if (v.isNull())
+        return QString();
+    // A sum carries the rounding noise of the order its weights were added in,
+    // which differs between storages; within a millionth of a half tenth it
+    // counts as that half and goes up, so the figure never depends on it.
+    const double kg = v.toDouble();
+    const double tenths = std::floor(std::abs(kg) * 10 + 0.5 + 1e-6);
+    return Formats::groupedFixed(std::copysign(tenths / 10, kg), 1);
 }
 
 QString FogasDatum(const QVariant &v)

@@ -11,6 +11,8 @@ namespace {
 // "kg" always equals the sum of the other columns. An entry whose species or
 // member was deleted since (or never set) is totalled under an empty name, as
 // the catch log shows it, so both summaries of a period have the same total.
+// That empty name comes first, on a server as on the file; a member's species
+// follow in name order.
 const char *const OsszSql = "SELECT\n"
                             " halfaj.halfaj_nev,\n"
                             " SUM(fognaplo.kg1) AS kg1,\n"
@@ -23,7 +25,7 @@ const char *const OsszSql = "SELECT\n"
                             "FROM fognaplo LEFT OUTER JOIN halfaj ON (fognaplo.halfaj = halfaj.halfaj)\n"
                             "WHERE fognaplo.datum BETWEEN :d1 AND :d2\n"
                             "GROUP BY halfaj.halfaj_nev\n"
-                            "ORDER BY 1;";
+                            "ORDER BY 1 NULLS FIRST;";
 
 const char *const Ossz2Sql = "SELECT\n"
                              " fognaplo.ugyfel,\n"
@@ -42,7 +44,7 @@ const char *const Ossz2Sql = "SELECT\n"
                              " LEFT OUTER JOIN ugyfel ON (fognaplo.ugyfel = ugyfel.ugyfel)\n"
                              "WHERE fognaplo.datum BETWEEN :d1 AND :d2 \n"
                              "GROUP BY halfaj.halfaj_nev,ugyfel.ugyfel_nev,fognaplo.ugyfel,ugyfel.sorszam\n"
-                             "ORDER BY 1,2;";
+                             "ORDER BY 1 NULLS FIRST, 2 NULLS FIRST, 4 NULLS FIRST;";
 
 const char *const Mezok[] = {"kg1", "kg2", "kg3", "kg4", "kg5", "kg"};
 const double Balok[] = {56.9, 78.1, 99.2, 120.4, 141.6, 162.7};

@@ -31,3 +31,15 @@ function(vorn_tests folder)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# Tests of a folder run once more on a database server, as
+# <folder>/<name>_postgresql: the same executables, their data folder's tables
+# in a private PostgreSQL cluster the tests start themselves.
+function(vorn_tests_on_server folder)
+  foreach(name IN LISTS ARGN)
+    add_test(NAME ${folder}/${name}_postgresql COMMAND ${folder}_${name})
+    set_tests_properties(${folder}/${name}_postgresql PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;TZ=Europe/Budapest;VORN_TEST_ENGINE=PostgreSQL"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

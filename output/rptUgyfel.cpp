@@ -23,13 +23,16 @@ const char *const ListaSql = "SELECT\n"
 
 // Both lists; the list by ID number has the first two columns swapped, its own
 // subtitle and no groups. The list by name may take only the members who have
-// not signed the data-handling notice.
+// not signed the data-handling notice. Members without an ID number come
+// first and equal names or numbers in the order they were stored, on a
+// server as on the file.
 void lista(bool nevSzerint, const QString &filter, QWidget *owner, bool nyilatkozatNelkul = false)
 {
     DataSet query;
     query.setQuery(QString::fromUtf8(ListaSql) +
                    (nyilatkozatNelkul ? QStringLiteral("AND ugyfel.adatkezeles IS NULL\n") : QString()) +
-                   (nevSzerint ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev;") : QStringLiteral("ORDER BY horgigszam;")));
+                   (nevSzerint ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev, ugyfel.ugyfel;")
+                               : QStringLiteral("ORDER BY horgigszam NULLS FIRST, ugyfel.ugyfel;")));
 
     ReportDefinition def;
     const QString subtitle = nyilatkozatNelkul ? QStringLiteral("adatkezelési nyilatkozat nélkül")

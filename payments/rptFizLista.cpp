@@ -15,7 +15,7 @@ namespace {
 // key, so two members (or types) of the same name never interleave their payments.
 // A payment whose member or type was deleted since is listed under an empty
 // name, as the payments window shows it, so every list of a period has the
-// same total.
+// same total; that empty name comes first, on a server as on the file.
 const char *const NevSzerintSql = "SELECT\n"
                                   "  ugyfel_fiz.ugyfel,\n"
                                   "  ugyfel.ugyfel_nev,\n"
@@ -29,7 +29,7 @@ const char *const NevSzerintSql = "SELECT\n"
                                   " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
                                   " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                   "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
-                                  "ORDER BY ugyfel.ugyfel_nev, ugyfel_fiz.ugyfel, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
+                                  "ORDER BY ugyfel.ugyfel_nev NULLS FIRST, ugyfel_fiz.ugyfel, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
 
 const char *const JogcimenkentSql = "SELECT\n"
                                     "  ugyfel_fiz.ugyfel,\n"
@@ -45,7 +45,7 @@ const char *const JogcimenkentSql = "SELECT\n"
                                     " LEFT OUTER JOIN ugyfel ON (ugyfel.ugyfel = ugyfel_fiz.ugyfel)\n"
                                     " LEFT OUTER JOIN fiztip ON (ugyfel_fiz.fiztip = fiztip.fiztip)\n"
                                     "WHERE ugyfel_fiz.datum BETWEEN :d1 AND :d2\n"
-                                    "ORDER BY fiztip.fiztip_nev, ugyfel_fiz.fiztip, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
+                                    "ORDER BY fiztip.fiztip_nev NULLS FIRST, ugyfel_fiz.fiztip, ugyfel_fiz.datum, ugyfel_fiz.ugyfel_fiz;";
 
 // What tells the two lists apart.
 struct Lista {

@@ -55,7 +55,7 @@ QString KategoriaSql(const QString &szuletett, const KorHatarok &h)
 
 QString DatumReszSql(const QString &datum, DatumResz resz)
 {
-    // Dates are stored as 'YYYY-MM-DD' texts.
-    return resz == DatumResz::Ev ? QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)").arg(datum)
-                                 : QStringLiteral("CAST(substr(%1, 6, 2) AS INTEGER)").arg(datum);
+    // A date as text is 'YYYY-MM-DD' on the file and on a server alike.
+    return resz == DatumResz::Ev ? QStringLiteral("CAST(substr(CAST(%1 AS TEXT), 1, 4) AS INTEGER)").arg(datum)
+                                 : QStringLiteral("CAST(substr(CAST(%1 AS TEXT), 6, 2) AS INTEGER)").arg(datum);
 }

@@ -1169,9 +1169,20 @@ void DataSet::post()
         Db::Transaction tr(m_connection);
         m_insert->reset();
         int mark = 0;
-        for (int i = 0; i < m_storedCount; ++i)
-            if (m_columns[size_t(i)].type != Type::AutoInc)
-                m_insert->bindAt(++mark, toStorage(i, m_buffer[size_t(i)]));
+        for (int i = 0; i < m_storedCount; ++i) {
+            const Column &c = m_columns[size_t(i)];
+            if (c.type == Type::AutoInc)
+                continue;
+            QVariant v = toStorage(i, m_buffer[size_t(i)]);
+            // The file numbers a row stored without its one whole-number key
+            // (the largest plus one, as its rowid); a server is given the same.
+            if (v.isNull() && c.type == Type::Integer && m_table->key.size() == 1 &&
+                m_table->key[0].compare(c.name, Qt::CaseInsensitive) == 0)
+                v = Db::scalar("SELECT COALESCE(MAX(" + Db::quotedName(c.name) + "), 0) + 1 FROM " +
+                                   Db::quotedName(m_table->name),
+                               {}, m_connection);
+            m_insert->bindAt(++mark, v);
+        }
         m_insert->step();
         rowid = m_insert->column(0).toLongLong();
         m_insert->reset();

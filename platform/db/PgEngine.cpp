@@ -6,6 +6,8 @@
 // messages (Db::message).
 #include "platform/db/Engine.h"
 
+#include "foundation/Schema.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <libpq-fe.h>
@@ -178,6 +180,66 @@ bool startsWithWord(const QString &sql, std::initializer_list<const char *> word
     return false;
 }
 
+// The names a statement writes, by their lower case (as the server gives
+// unquoted names back): the spelling after AS, the first spelling anywhere,
+// and how often the row identity "rowid" is named.
+struct Spellings {
+    QHash<QString, QString> aliases;
+    QHash<QString, QString> words;
+    int rowids = 0;
+};
+
+Spellings spellingsOf(const QString &sql)
+{
+    Spellings s;
+    const qsizetype n = sql.size();
+    bool afterAs = false;
+    const auto note = [&](const QString &name) {
+        const QString lower = name.toLower();
+        if (afterAs && !s.aliases.contains(lower))
+            s.aliases.insert(lower, name);
+        if (!s.words.contains(lower))
+            s.words.insert(lower, name);
+        s.rowids += lower == u"rowid";
+        afterAs = name.compare(u"AS", Qt::CaseInsensitive) == 0;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            QString text;
+            qsizetype end = i + 1;
+            for (; end < n; ++end) {
+                if (sql[end] == c && !(end + 1 < n && sql[end + 1] == c))
+                    break;
+                text += sql[end];
+                end += sql[end] == c ? 1 : 0;
+            }
+            if (c == u'"')
+                note(text);
+            else
+                afterAs = false;
+            i = end + 1;
+        } else if (sql.mid(i, 2) == u"--") {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+        } else if (sql.mid(i, 2) == u"/*") {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype end = i + 1;
+            while (end < n && (sql[end].isLetterOrNumber() || sql[end] == u'_' || sql[end] == u'$'))
+                ++end;
+            note(sql.mid(i, end - i));
+            i = end;
+        } else {
+            if (!c.isSpace())
+                afterAs = false;
+            ++i;
+        }
+    }
+    return s;
+}
+
 class PgConnection;
 
 class PgCursor : public Cursor {
@@ -201,14 +263,15 @@ public:
     Kind kind(int i) const override;
     qint64 integer(int i) const override
     {
+        i = at(i);
         const char *v = PQgetvalue(m_result.get(), m_row, i);
         return PQftype(m_result.get(), i) == BoolOid ? qint64(v[0] == 't') : QByteArrayView(v).toLongLong();
     }
-    double real(int i) const override { return QByteArrayView(PQgetvalue(m_result.get(), m_row, i)).toDouble(); }
+    double real(int i) const override { return QByteArrayView(PQgetvalue(m_result.get(), m_row, at(i))).toDouble(); }
     QByteArrayView text(int i) const override;
-    int columnCount() const override { return PQnfields(described()); }
-    QString columnName(int i) const override { return QString::fromUtf8(PQfname(described(), i)); }
-    Origin origin(int i) const override;
+    int columnCount() const override;
+    QString columnName(int i) const override;
+    Origin origin(int i) const override { return originOf(described(), at(i)); }
 
 private:
     struct Param {
@@ -217,17 +280,28 @@ private:
         bool binary = false;
     };
     const PGresult *described() const;
+    Origin originOf(const PGresult *r, int column) const;
+    // The server's column of the file's column i.
+    int at(int i) const { return m_shown.empty() ? i : m_shown[size_t(i)]; }
+    void arrange(const PGresult *r) const;
+    const Spellings &spellings() const;
     PgConnection &m_conn;
     QByteArray m_sql;
     std::vector<QString> m_names;
     int m_count = 0;
     bool m_guarded;  // a change inside a transaction: undone alone when it fails
     enum class Control { None, Begin, End } m_control;
+    QString m_text;  // as written, for the names' spelling
     std::vector<Param> m_params;
     Result m_result{nullptr, &PQclear};
     mutable Result m_description{nullptr, &PQclear};
     mutable QByteArray m_unescaped;
     int m_row = -1;
+    // The columns the file shows, when some of the server's are left out;
+    // empty when every one is shown.
+    mutable std::vector<int> m_shown;
+    mutable bool m_arranged = false;
+    mutable std::unique_ptr<Spellings> m_spellings;
 };
 
 class PgConnection : public Connection {
@@ -272,6 +346,7 @@ PgCursor::PgCursor(PgConnection &c, const QString &sql)
     , m_control(startsWithWord(sql, {"BEGIN", "START"})           ? Control::Begin
                 : startsWithWord(sql, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
                                                                      : Control::None)
+    , m_text(sql)
 {
     m_sql = numbered(sql, m_names, m_count).toUtf8();
     m_params.resize(size_t(m_count));
@@ -340,6 +415,7 @@ bool PgCursor::step()
             run(conn, "RELEASE vorn_statement");
         if (s == PGRES_COMMAND_OK)
             m_conn.m_changes = QByteArrayView(PQcmdTuples(m_result.get())).toLongLong();
+        arrange(m_result.get());
         m_row = -1;
     }
     return ++m_row < PQntuples(m_result.get());
@@ -347,6 +423,7 @@ bool PgCursor::step()
 
 Kind PgCursor::kind(int i) const
 {
+    i = at(i);
     if (PQgetisnull(m_result.get(), m_row, i))
         return Kind::Null;
     switch (PQftype(m_result.get(), i)) {
@@ -373,6 +450,7 @@ Kind PgCursor::kind(int i) const
 
 QByteArrayView PgCursor::text(int i) const
 {
+    i = at(i);
     const char *v = PQgetvalue(m_result.get(), m_row, i);
     if (PQftype(m_result.get(), i) != ByteaOid)
         return QByteArrayView(v, PQgetlength(m_result.get(), m_row, i));
@@ -403,9 +481,60 @@ const PGresult *PgCursor::described() const
     return m_description.get();
 }
 
-Origin PgCursor::origin(int i) const
+// Every table on the server has its row identity as a column "rowid", which
+// "*" brings along; the file's rowid is hidden from "*". So a table's rowid is
+// shown only as often as the statement names it, the first ones kept.
+void PgCursor::arrange(const PGresult *r) const
+{
+    if (m_arranged)
+        return;
+    m_arranged = true;
+    std::vector<int> rowids;
+    for (int c = 0; c < PQnfields(r); ++c)
+        if (qstrcmp(PQfname(r, c), "rowid") == 0 && PQftable(r, c) != InvalidOid && originOf(r, c).field == u"rowid")
+            rowids.push_back(c);
+    if (rowids.empty() || int(rowids.size()) <= spellings().rowids)
+        return;
+    rowids.erase(rowids.begin(), rowids.begin() + spellings().rowids);
+    for (int c = 0; c < PQnfields(r); ++c)
+        if (std::find(rowids.begin(), rowids.end(), c) == rowids.end())
+            m_shown.push_back(c);
+}
+
+const Spellings &PgCursor::spellings() const
+{
+    if (!m_spellings)
+        m_spellings = std::make_unique<Spellings>(spellingsOf(m_text));
+    return *m_spellings;
+}
+
+int PgCursor::columnCount() const
 {
     const PGresult *r = described();
+    arrange(r);
+    return m_shown.empty() ? PQnfields(r) : int(m_shown.size());
+}
+
+// The name as the file gives it: an alias as the statement writes it, a
+// field of the layout as the layout spells it, anything else as written.
+QString PgCursor::columnName(int i) const
+{
+    const PGresult *r = described();
+    arrange(r);
+    const int c = at(i);
+    const QString name = QString::fromUtf8(PQfname(r, c));
+    if (const auto alias = spellings().aliases.constFind(name); alias != spellings().aliases.constEnd())
+        return *alias;
+    const Origin o = originOf(r, c);
+    if (!o.table.isEmpty() && o.field == name)
+        if (const Schema::Table *t = Schema::table(o.table))
+            if (const Schema::Field *f = t->field(name))
+                return f->name;
+    return spellings().words.value(name, name);
+}
+
+Origin PgCursor::originOf(const PGresult *r, int i) const
+{
     const Oid table = PQftable(r, i);
     const int column = PQftablecol(r, i);
     const Oid type = PQftype(r, i);

@@ -258,7 +258,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, stored);
         QFETCH(QString, status);
-        Db::open(m_folder->data(), "masik");
+        m_folder->openOther("masik");
         auto w = shownWindow(2);
         QVERIFY(w);
         bool openAfterEsc = false, listOpenAfterEsc = false;

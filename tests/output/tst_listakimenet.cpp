@@ -185,7 +185,7 @@ private slots:
         ReportOutputHook::clear();
         const int rows = 30000;
         Db::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                 "INSERT INTO tagok SELECT printf('Tag %05d', i), 1 FROM n",
+                 "INSERT INTO tagok SELECT 'Tag ' || CAST(100000 + i AS TEXT), 1 FROM n",
                  {rows - 4});
         KimenetHook::expect(0);
         ReportDefinition def = report();

@@ -1,8 +1,9 @@
 // The walks over a whole data set give the same bytes as ever: the delimited
 // exports, the spreadsheets, the HTML page of a grid and the laid-out pages of
 // the member, payment and catch reports over a fixed data folder are compared
-// with checksums of their output taken once and kept here. The stamp of the
-// time of printing is the only thing masked.
+// with checksums of their output taken once and kept here, the same on the
+// file and on a server. The stamp of the time of printing is the only thing
+// masked.
 #include "catches/rptFognaploOssz.h"
 #include "output/Grid2Html.h"
 #include "output/Hatarolt.h"
@@ -316,9 +317,9 @@ private slots:
         QTest::newRow("payments by type") << 3 
             << "aa98f9e1ccffaf9954a321bad361ba26f2b1dea6e229ce68e14e344ca4754c5a";
         QTest::newRow("catches by species") << 4 
-            << "302da0873241be8fb9e37e0fa4b9019d03973285cb405090ad988da1444f6c8e";
+            << "18ceb6ddb7ed6259ec27ffeee8aff0681506b8371285025c21774eb8621d4ee5";
         QTest::newRow("catches by member") << 5 
-            << "6d956606b0118a50647b0e60a1a7b69d8472499d7a3eae162c7a7d7567b3d0ee";
+            << "2509631b74d4ac51888605eab0932e96bb8ae37df282387bf17c8bae59f3a260";
     }
     void reportPages()
     {

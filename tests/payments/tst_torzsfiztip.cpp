@@ -372,9 +372,7 @@ private slots:
     {
         QFETCH(bool, newRow);
         QFETCH(QString, how);
-        const QString before = Db::scalar("SELECT group_concat(fiztip || fiztip_nev || ifnull(ido, '') || "
-                                          "ifnull(osszeg, '') || ifnull(eves, ''), ';') FROM fiztip")
-                                   .toString();
+        const QStringList before = storedRows("SELECT fiztip, fiztip_nev, ido, osszeg, eves FROM fiztip ORDER BY fiztip");
         const Valasz v = valaszt(1, true, [&](Tfrm_TorzsFiztip *w) {
             driveModal([&] { QTest::keyClick(w->grid(), newRow ? Qt::Key_Insert : Qt::Key_F2); },
                        [&](QDialog *d) {
@@ -394,9 +392,7 @@ private slots:
             QTest::keyClick(w->grid(), Qt::Key_Return);
         });
         QCOMPARE(v.result, 1);
-        const QString after = Db::scalar("SELECT group_concat(fiztip || fiztip_nev || ifnull(ido, '') || "
-                                         "ifnull(osszeg, '') || ifnull(eves, ''), ';') FROM fiztip")
-                                  .toString();
+        const QStringList after = storedRows("SELECT fiztip, fiztip_nev, ido, osszeg, eves FROM fiztip ORDER BY fiztip");
         QCOMPARE(after, before);
     }
 

@@ -65,6 +65,8 @@ private slots:
     void counterNeverReusesAValue();
     void keySetReadsTheKeyList_data();
     void keySetReadsTheKeyList();
+    void columnsAsTheFileGivesThem_data();
+    void columnsAsTheFileGivesThem();
 };
 
 void TestStorage::newFolderHasTheLayout()
@@ -457,7 +459,8 @@ void TestStorage::newServerDatabaseIsEmpty()
     DataFolder::createLayout("uj");
     QVERIFY(!Db::isEmpty("uj"));
     // The starting rows are those of a new data folder.
-    Db::open(folder.data(), "fajl");
+    QTemporaryDir fileRoot;
+    DataFolder::create(fileRoot.filePath("Data"), "fajl");
     for (const QString &sql : {QStringLiteral("SELECT * FROM irsz ORDER BY Id"), QStringLiteral("SELECT * FROM beallit"),
                                QStringLiteral("SELECT felhasznalo, rendszergazda FROM felhasznalo"),
                                QStringLiteral("SELECT * FROM tulajdonos")}) {
@@ -648,6 +651,43 @@ void TestStorage::keySetReadsTheKeyList()
     QCOMPARE(storedRows("SELECT Tipus FROM tipus WHERE Tipus IN (" + Db::keySet(":keys") + ") ORDER BY Tipus",
                         {Db::keyList(keys)}),
              found);
+}
+
+// A statement's columns are named and counted as the file gives them: fields
+// as the layout spells them, aliases as written, and "*" without the server's
+// row identity column; the values stay at their columns.
+void TestStorage::columnsAsTheFileGivesThem_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("star") << "SELECT * FROM tipus" << QStringList{"Tipus", "Tipus_nev", "szin"} << "7|Hét|5";
+    QTest::newRow("fields in another letter case")
+        << "SELECT tipus_nev, TIPUS FROM tipus" << QStringList{"Tipus_nev", "Tipus"} << "Hét|7";
+    QTest::newRow("star of a table, then an alias")
+        << "SELECT t.*, 'x' AS Vege FROM tipus t" << QStringList{"Tipus", "Tipus_nev", "szin", "Vege"} << "7|Hét|5|x";
+    QTest::newRow("aliases, quoted and not")
+        << "SELECT Tipus AS Kod, count(*) AS \"Darab db\" FROM tipus GROUP BY Tipus"
+        << QStringList{"Kod", "Darab db"} << "7|1";
+    QTest::newRow("star of an auto-increment table")
+        << "SELECT * FROM felszolitas" << QStringList{"felszolitas", "ugyfel", "ev", "datum", "mod"}
+        << "3|7|2024|2024-05-06|levél";
+}
+
+void TestStorage::columnsAsTheFileGivesThem()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    QFETCH(QString, row);
+    TestDataFolder folder;
+    Db::exec("INSERT INTO tipus (Tipus, Tipus_nev, szin) VALUES (7, 'Hét', 5)");
+    Db::exec("INSERT INTO felszolitas (felszolitas, ugyfel, ev, datum, mod) VALUES (3, 7, 2024, '2024-05-06', 'levél')");
+    Db::Statement st(sql);
+    QStringList seen;
+    for (int i = 0; i < st.columnCount(); ++i)
+        seen << st.columnName(i);
+    QCOMPARE(seen, names);
+    QCOMPARE(storedRows(sql), QStringList{row});
 }
 
 QTEST_GUILESS_MAIN(TestStorage)

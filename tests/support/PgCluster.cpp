@@ -1,6 +1,8 @@
 #include "tests/support/PgCluster.h"
 
 #include "foundation/Error.h"
+#include "platform/db/DataFolder.h"
+#include "platform/db/Database.h"
 #include "tests/support/PgTestServer.h"
 
 #include <QCoreApplication>
@@ -9,10 +11,42 @@
 namespace PgCluster {
 namespace {
 
+const QString Template = QStringLiteral("vorn_minta");
+
 std::unique_ptr<PgTestServer> &cluster()
 {
     static std::unique_ptr<PgTestServer> c;
     return c;
+}
+
+void make(const QString &name, const QString &from)
+{
+    const QString failure =
+        cluster()->run(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8'").arg(name, from));
+    if (!failure.isEmpty())
+        throw VornError("PostgreSQL test database cannot be made: " + failure);
+}
+
+// The database every laid-out one is copied from: made at the first call.
+// A copy is much cheaper than making the layout (and hashing the default
+// user's password) again for every test.
+void makeTemplate()
+{
+    static bool made = false;
+    if (made)
+        return;
+    make(Template, QStringLiteral("template0"));
+    const QString connection = QStringLiteral("pgcluster_minta");
+    Db::open(QString(), cluster()->settings(Template), connection);
+    try {
+        DataFolder::createLayout(connection);
+    } catch (...) {
+        Db::close(connection);
+        throw;
+    }
+    // A database with a session on it cannot be copied.
+    Db::close(connection);
+    made = true;
 }
 
 } // namespace
@@ -24,7 +58,7 @@ Db::Engine testEngine()
                : Db::Engine::SQLite;
 }
 
-Db::ServerSettings newDatabase()
+Db::ServerSettings newDatabase(Contents contents)
 {
     static int count = 0;
     if (!cluster()) {
@@ -34,10 +68,10 @@ Db::ServerSettings newDatabase()
     }
     if (!cluster()->failure().isEmpty())
         throw VornError("PostgreSQL test cluster cannot start: " + cluster()->failure());
+    if (contents == Contents::Layout)
+        makeTemplate();
     const QString name = QStringLiteral("vorn%1").arg(++count);
-    const QString failure = cluster()->run(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-    if (!failure.isEmpty())
-        throw VornError("PostgreSQL test database cannot be made: " + failure);
+    make(name, contents == Contents::Layout ? Template : QStringLiteral("template0"));
     return cluster()->settings(name);
 }
 

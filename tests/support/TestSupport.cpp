@@ -10,6 +10,7 @@
 #include "platform/ui/ListWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
@@ -32,22 +33,25 @@ TestDataFolder::TestDataFolder()
     ini.write("[Alapertek]\n");
     ini.close();
     folders() = Folders::fix(m_dir.path(), QString(), QRect(0, 0, 1280, 1024));
-    DataFolder::create(data());
-    if (PgCluster::testEngine() == Db::Engine::PostgreSQL) {
-        try {
-            m_server = PgCluster::newDatabase();
-            // Where the programs the tests start (other workstations) find it, as the register does.
-            IniFile ini(m_dir.filePath("Vorn.ini"));
-            m_server.write(ini);
-            if (!ini.save())
-                throw VornError(QStringLiteral("Vorn.ini cannot be written"));
-            Db::open(data(), m_server);
-            DataFolder::createLayout();
-        } catch (const VornError &e) {
-            // The reason first, then the test ends here.
-            QTest::qFail(qPrintable(e.message()), __FILE__, __LINE__);
-            throw;
-        }
+    if (PgCluster::testEngine() == Db::Engine::SQLite) {
+        DataFolder::create(data());
+        return;
+    }
+    // The folder keeps pictures and archives; the tables are on the server
+    // only, so nothing can pass by reading a file of its own.
+    QVERIFY(QDir().mkpath(data()));
+    try {
+        m_server = PgCluster::newDatabase(PgCluster::Contents::Layout);
+        // Where the programs the tests start (other workstations) find it, as the register does.
+        IniFile ini(m_dir.filePath("Vorn.ini"));
+        m_server.write(ini);
+        if (!ini.save())
+            throw VornError(QStringLiteral("Vorn.ini cannot be written"));
+        Db::open(data(), m_server);
+    } catch (const VornError &e) {
+        // The reason first, then the test ends here.
+        QTest::qFail(qPrintable(e.message()), __FILE__, __LINE__);
+        throw;
     }
 }
 
