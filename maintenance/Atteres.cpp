@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,24 +73,41 @@ void szamlalo(const Schema::Table &t, const QString &mezo, const QVariant &ertek
 // Copies the rows of one table in one transaction; the number of rows.
 qint64 tablaMasol(const Schema::Table &t)
 {
-    QStringList mezok, jelek;
+    QStringList mezok;
     if (sajatSorszam(t))
         mezok << QStringLiteral("rowid");
     for (const Schema::Field &f : t.fields)
         mezok << Db::quotedName(f.name);
-    for (int i = 0; i < mezok.size(); ++i)
-        jelek << "?";
+    // Many rows to one INSERT: a round trip to the server, and the counter's
+    // trigger, per batch instead of per row (the server takes 65535 values
+    // to a statement).
+    const int egyszerre = std::clamp(65535 / int(mezok.size()), 1, 1000);
+    const auto beszuras = [&](int sorDb) {
+        const QString sor = "(" + QStringList(mezok.size(), QStringLiteral("?")).join(", ") + ")";
+        return "INSERT INTO " + Db::quotedName(t.name) + " (" + mezok.join(", ") + ") VALUES " +
+               QStringList(sorDb, sor).join(", ");
+    };
     Db::Statement olvas("SELECT " + mezok.join(", ") + " FROM " + Db::quotedName(t.name), Forras);
     Db::Transaction tr(Cel);
-    Db::Statement ir("INSERT INTO " + Db::quotedName(t.name) + " (" + mezok.join(", ") + ") VALUES (" + jelek.join(", ") + ")",
-                     Cel);
+    Db::Statement ir(beszuras(egyszerre), Cel);
+    QVariantList ertekek;
     qint64 sorok = 0;
+    const auto ment = [&](Db::Statement &st) {
+        for (int i = 0; i < ertekek.size(); ++i)
+            st.bindAt(i + 1, ertekek[i]);
+        st.step();
+        st.reset();
+        ertekek.clear();
+    };
     while (olvas.step()) {
         for (int i = 0; i < mezok.size(); ++i)
-            ir.bindAt(i + 1, olvas.column(i));
-        ir.step();
-        ir.reset();
-        ++sorok;
+            ertekek << olvas.column(i);
+        if (++sorok % egyszerre == 0)
+            ment(ir);
+    }
+    if (!ertekek.isEmpty()) {
+        Db::Statement maradek(beszuras(int(ertekek.size() / mezok.size())), Cel);
+        ment(maradek);
     }
     // The counters pass the largest key, and every key the file ever gave.
     for (const Schema::Field &f : t.fields)
