@@ -170,6 +170,10 @@ QStringList createIndexSql(const Schema::Table &t, Db::Engine engine)
         QStringList fields;
         for (const QString &f : ix.fields)
             fields << nameOf(f, engine) + Db::direction(ix.descending, engine);
+        // The lists order by the row identity last; the file's indexes end
+        // with it by themselves, the server's must say so to spare the sort.
+        if (engine == Db::Engine::PostgreSQL)
+            fields << QStringLiteral("rowid");
         out << "CREATE INDEX " + nameOf(ix.name, engine) + " ON " + nameOf(t.name, engine) + " (" + fields.join(", ") + ")";
     }
     return out;
