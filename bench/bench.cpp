@@ -6,9 +6,15 @@
 //   vorn_bench [--sizes 10000,100000] [--reps N] [--only PART]
 //
 // --only runs the opening, search, post and sort figures and the one part
-// named (export, html, report, preview, search, payments, maintenance, catches,
-// returns, stats), as for profiling one of them; --only paradox runs the Paradox
-// import alone, --only import the member import from CSV alone.
+// named (export, html, report, preview, search, payments, maintenance, server,
+// catches, returns, stats), as for profiling one of them; --only paradox runs the
+// Paradox import alone, --only import the member import from CSV alone.
+//
+// server: the folder of each size moved to a private PostgreSQL cluster by the
+// maintenance program's move (rows and sums compared), started by the register
+// (its window saved as vorn-kiszolgalo-<size>.png in the current folder), and
+// the member list's figures taken there beside raw libpq; the figures of both
+// engines are then printed side by side.
 //
 // Every data folder is synthetic: made by DataFolder::create in a temporary
 // folder and filled with members in one transaction.
@@ -40,7 +46,12 @@
 #include "catches/Leadas.h"
 #include "catches/NapiFogas.h"
 #include "catches/rptFognaploOssz.h"
+#include "maintenance/Atteres.h"
 #include "maintenance/Karbantartas.h"
+#include "mainwindow/Main.h"
+#include "tests/support/PgTestServer.h"
+#include "foundation/Beall.h"
+#include "foundation/IniFile.h"
 #include "foundation/Kodlap.h"
 #include "foundation/Folders.h"
 #include "platform/report/ReportLayout.h"
@@ -55,6 +66,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -67,17 +79,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 extern "C" {
 #include <paradox.h>
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -406,9 +422,11 @@ struct Result {
     double vorn;
     double raw;
     QString note;
+    QString engine;
 };
 
 std::vector<Result> g_results;
+QString g_engine = QStringLiteral("SQLite"); // the engine the figures now taken run on
 QString g_only; // --only: the one part to run, empty for all
 
 // Whether the part tagged so runs.
@@ -430,17 +448,37 @@ void progress(const char *format, ...)
 
 void report(const QString &what, int members, double vorn, double raw, const QString &note = {})
 {
-    g_results.push_back({what, members, vorn, raw, note});
-    progress("  %s, %d: %.3f ms / %.3f ms\n", what.toUtf8().constData(), members, vorn, raw);
+    g_results.push_back({what, members, vorn, raw, note, g_engine});
+    progress("  %s, %s, %d: %.3f ms / %.3f ms\n", what.toUtf8().constData(), g_engine.toUtf8().constData(), members,
+             vorn, raw);
 }
 
 void printTable()
 {
-    std::printf("%-44s %8s %11s %11s %8s\n", "what", "members", "Vorn ms", "sqlite3 ms", "ratio");
+    std::printf("%-44s %-10s %8s %11s %11s %8s\n", "what", "engine", "members", "Vorn ms", "raw ms", "ratio");
     for (const Result &r : g_results)
-        std::printf("%-44s %8d %11.4f %11.4f %8.2f%s%s\n", r.what.toUtf8().constData(), r.members, r.vorn,
-                    r.raw, r.raw > 0 ? r.vorn / r.raw : 0.0, r.note.isEmpty() ? "" : "  ",
-                    r.note.toUtf8().constData());
+        std::printf("%-44s %-10s %8d %11.4f %11.4f %8.2f%s%s\n", r.what.toUtf8().constData(),
+                    r.engine.toUtf8().constData(), r.members, r.vorn, r.raw, r.raw > 0 ? r.vorn / r.raw : 0.0,
+                    r.note.isEmpty() ? "" : "  ", r.note.toUtf8().constData());
+}
+
+// The figures taken on both engines, side by side.
+void printEngines()
+{
+    std::vector<std::pair<const Result *, const Result *>> pairs;
+    for (const Result &r : g_results)
+        if (r.engine == QLatin1String("PostgreSQL"))
+            for (const Result &f : g_results)
+                if (f.engine == QLatin1String("SQLite") && f.what == r.what && f.members == r.members)
+                    pairs.push_back({&f, &r});
+    if (pairs.empty())
+        return;
+    std::printf("\n%-44s %8s | %10s %10s %6s | %10s %10s %6s\n", "both engines", "members", "SQLite", "sqlite3",
+                "ratio", "PostgreSQL", "libpq", "ratio");
+    for (const auto &[f, r] : pairs)
+        std::printf("%-44s %8d | %10.4f %10.4f %6.2f | %10.4f %10.4f %6.2f\n", r->what.toUtf8().constData(), r->members,
+                    f->vorn, f->raw, f->raw > 0 ? f->vorn / f->raw : 0.0, r->vorn, r->raw,
+                    r->raw > 0 ? r->vorn / r->raw : 0.0);
 }
 
 // The goals: a ratio to the raw API at most `ratio`, or a figure (ms, MB) at
@@ -494,7 +532,8 @@ void printGoals()
             missed += met ? 0 : 1;
             parts << QStringLiteral("%1 %2: %3 (%4%5)")
                          .arg(QString::fromLatin1(g.what))
-                         .arg(r.members)
+                         .arg(r.engine == QLatin1String("SQLite") ? QString::number(r.members)
+                                                                  : QStringLiteral("%1 %2").arg(r.engine).arg(r.members))
                          .arg(met ? QStringLiteral("met") : QStringLiteral("NOT MET"))
                          .arg(value, 0, 'g', 3)
                          .arg(g.ratio > 0 ? QStringLiteral("x") : QString());
@@ -587,36 +626,6 @@ QString queryPlan(sqlite3 *db, const char *sql)
     while (sqlite3_step(s.get()) == SQLITE_ROW)
         parts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 3)));
     return parts.join(QStringLiteral("; "));
-}
-
-// Steps through the member list query reading every column; returns the rows.
-int rawOpen(sqlite3 *db, unsigned long long &checksum)
-{
-    Stmt s(db, OpenSql);
-    const int columns = sqlite3_column_count(s.get());
-    int rows = 0;
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(s.get(), c)) {
-            case SQLITE_INTEGER:
-                checksum += static_cast<unsigned long long>(sqlite3_column_int64(s.get(), c));
-                break;
-            case SQLITE_FLOAT:
-                checksum += static_cast<unsigned long long>(sqlite3_column_double(s.get(), c));
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char *text = sqlite3_column_text(s.get(), c);
-                const int bytes = sqlite3_column_bytes(s.get(), c);
-                checksum += unsigned(bytes) + (bytes ? text[0] : 0u);
-                break;
-            }
-            default:
-                break;
-            }
-        }
-        ++rows;
-    }
-    return rows;
 }
 
 void writeBytes(const QString &file, const std::string &out)
@@ -844,19 +853,151 @@ std::vector<QString> searchPrefixes()
     return {unique.begin(), unique.end()};
 }
 
-void benchSize(const QString &root, int members, int reps)
+// The raw client of an engine: the baselines of the member list's figures,
+// the same statements as the program's, with nothing of the program between.
+class RawClient {
+public:
+    virtual ~RawClient() = default;
+    // Runs sql, reading every column of every row into checksum; the rows.
+    virtual int scan(const char *sql, unsigned long long &checksum) = 0;
+    // The first column of the first row of sql (kept prepared) with its one
+    // parameter bound to text; 0 when there is no row.
+    virtual qint64 first(const char *sql, const QByteArray &text) = 0;
+    // An ascending order as the program writes it on this engine (where the nulls go).
+    virtual QString ascending() const = 0;
+};
+
+// The sqlite3 C API on a read-only connection.
+class SqliteRaw : public RawClient {
+public:
+    explicit SqliteRaw(sqlite3 *db) : m_db(db) {}
+    int scan(const char *sql, unsigned long long &checksum) override
+    {
+        Stmt s(m_db, sql);
+        const int columns = sqlite3_column_count(s.get());
+        int rows = 0;
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(s.get(), c)) {
+                case SQLITE_INTEGER:
+                    checksum += static_cast<unsigned long long>(sqlite3_column_int64(s.get(), c));
+                    break;
+                case SQLITE_FLOAT:
+                    checksum += static_cast<unsigned long long>(sqlite3_column_double(s.get(), c));
+                    break;
+                case SQLITE_TEXT: {
+                    const unsigned char *text = sqlite3_column_text(s.get(), c);
+                    const int bytes = sqlite3_column_bytes(s.get(), c);
+                    checksum += unsigned(bytes) + (bytes ? text[0] : 0u);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        return rows;
+    }
+    qint64 first(const char *sql, const QByteArray &text) override
+    {
+        std::unique_ptr<Stmt> &st = m_kept[sql];
+        if (!st)
+            st = std::make_unique<Stmt>(m_db, sql);
+        sqlite3_bind_text(st->get(), 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        const qint64 v = sqlite3_step(st->get()) == SQLITE_ROW ? sqlite3_column_int64(st->get(), 0) : 0;
+        sqlite3_reset(st->get());
+        return v;
+    }
+    QString ascending() const override { return Db::direction(false, Db::Engine::SQLite); }
+
+private:
+    sqlite3 *m_db;
+    std::map<std::string, std::unique_ptr<Stmt>> m_kept;
+};
+
+// libpq on a connection of its own; the statements' ? become $1, $2 ...
+class PgRaw : public RawClient {
+public:
+    explicit PgRaw(const QString &conninfo) : m_conn(PQconnectdb(conninfo.toUtf8().constData()))
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw VornError(QStringLiteral("libpq: ") + QString::fromUtf8(PQerrorMessage(m_conn)));
+    }
+    ~PgRaw() override { PQfinish(m_conn); }
+    PgRaw(const PgRaw &) = delete;
+    PgRaw &operator=(const PgRaw &) = delete;
+
+    // Runs sql with its parameters as text; throws on an error.
+    std::unique_ptr<PGresult, decltype(&PQclear)> exec(const char *sql, const std::vector<QByteArray> &params = {})
+    {
+        std::vector<const char *> values;
+        for (const QByteArray &v : params)
+            values.push_back(v.constData());
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(
+            PQexecParams(m_conn, numbered(sql).constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+            &PQclear);
+        check(r.get(), sql);
+        return r;
+    }
+    int scan(const char *sql, unsigned long long &checksum) override
+    {
+        const auto r = exec(sql);
+        const int rows = PQntuples(r.get()), columns = PQnfields(r.get());
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < columns; ++c) {
+                const int bytes = PQgetlength(r.get(), row, c);
+                checksum += unsigned(bytes) + (bytes ? unsigned(static_cast<unsigned char>(PQgetvalue(r.get(), row, c)[0])) : 0u);
+            }
+        return rows;
+    }
+    qint64 first(const char *sql, const QByteArray &text) override
+    {
+        QByteArray &name = m_kept[sql];
+        if (name.isEmpty()) {
+            name = "raw" + QByteArray::number(int(m_kept.size()));
+            std::unique_ptr<PGresult, decltype(&PQclear)> r(PQprepare(m_conn, name.constData(), numbered(sql).constData(), 1, nullptr),
+                                                             &PQclear);
+            check(r.get(), sql);
+        }
+        const char *values[] = {text.constData()};
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(
+            PQexecPrepared(m_conn, name.constData(), 1, values, nullptr, nullptr, 0), &PQclear);
+        check(r.get(), sql);
+        return PQntuples(r.get()) ? QByteArrayView(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+    }
+    QString ascending() const override { return Db::direction(false, Db::Engine::PostgreSQL); }
+
+private:
+    static QByteArray numbered(const char *sql)
+    {
+        QByteArray out;
+        int n = 0;
+        for (const char *c = sql; *c; ++c)
+            out += *c == '?' ? "$" + QByteArray::number(++n) : QByteArray(1, *c);
+        return out;
+    }
+    void check(const PGresult *r, const char *sql) const
+    {
+        const ExecStatusType s = PQresultStatus(r);
+        if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK)
+            throw VornError(QStringLiteral("libpq: %1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(PQresultErrorMessage(r))));
+    }
+    PGconn *m_conn;
+    std::map<std::string, QByteArray> m_kept;
+};
+
+// The member list's figures on the connection Connection, whichever engine
+// it is on, each beside raw: (a) opening it in name order, (b) a keystroke of
+// incremental search, (c) the same on a list just opened, (e) re-sorting by a
+// column title, (f) the type filter; the list reloaded in its order and the
+// first screen read, beside the bare statement.
+void benchList(RawClient &raw, int members, int reps)
 {
-    const QString folder = root + QStringLiteral("/data%1").arg(members);
-
+    const QByteArray openSql = (OpenSql + raw.ascending()).toUtf8();
+    const QByteArray seekSql =
+        ("SELECT rowid FROM ugyfel WHERE Ugyfel_nev >= ? ORDER BY Ugyfel_nev" + raw.ascending() + " LIMIT 1").toUtf8();
     QElapsedTimer t;
-    t.start();
-    DataFolder::create(folder, QString::fromLatin1(Connection));
-    fillMembers(Db::handle(QString::fromLatin1(Connection)), members, 20240501u + unsigned(members));
-    progress("%d members generated in %.0f ms\n", members, msSince(t));
-
-    RawConnection raw(Db::databaseFile(folder));
-
-    // (a) opening the member list in name order, derived fields included.
     std::vector<double> vornOpen, vornScreen, vornOpenRead, rawRead;
     unsigned long long sink = 0;
     int vornRows = 0, rawRows = 0;
@@ -874,7 +1015,7 @@ void benchSize(const QString &root, int members, int reps)
             vornRows = ds.recordCount();
         }
         t.restart();
-        rawRows = rawOpen(raw.get(), sink);
+        rawRows = raw.scan(openSql.constData(), sink);
         rawRead.push_back(msSince(t));
     }
     const QString rows = vornRows == rawRows
@@ -886,21 +1027,10 @@ void benchSize(const QString &root, int members, int reps)
     report(QStringLiteral("open + read every field of every row"), members, median(vornOpenRead),
            median(rawRead), rows);
 
-    // (b) one keystroke of incremental search.
     DataSet ds(nullptr, QString::fromLatin1(Connection));
     ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
     ds.open();
-    {
-        // A process of its own, as the program holds the folder: the member
-        // list open in name order, its first screen read.
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), folder});
-        p.waitForFinished(120000);
-        report(QStringLiteral("resident memory, member list open (MB)"), members,
-               p.readAllStandardOutput().trimmed().toDouble(), 0, QStringLiteral("a process of its own"));
-    }
     const std::vector<QString> prefixes = searchPrefixes();
-    Stmt seek(raw.get(), SeekSql);
     std::vector<double> vornSeek, rawSeek;
     int wrong = 0;
     ds.seekPrefix(QStringLiteral("Ugyfel_nev"), QStringLiteral("M")); // warm-up
@@ -917,13 +1047,9 @@ void benchSize(const QString &root, int members, int reps)
                     (row > 0 && Db::startsWithHu(ds.valueAt(row - 1, name).toString(), prefix)))
                     ++wrong;
             }
-
             const QByteArray utf8 = prefix.toUtf8();
             t.restart();
-            sqlite3_bind_text(seek.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-            if (sqlite3_step(seek.get()) == SQLITE_ROW)
-                sink += static_cast<unsigned long long>(sqlite3_column_int64(seek.get(), 0));
-            sqlite3_reset(seek.get());
+            sink += static_cast<unsigned long long>(raw.first(seekSql.constData(), utf8));
             rawSeek.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
@@ -931,7 +1057,6 @@ void benchSize(const QString &root, int members, int reps)
            median(vornSeek), median(rawSeek),
            wrong ? QStringLiteral("%1 SEEKS LANDED ON A ROW NOT MATCHING").arg(wrong) : QString());
 
-    // (c) the same keystroke on a list just opened, whose rows were never read.
     std::vector<double> coldSeek;
     for (size_t i = 0; i < prefixes.size() && i < 200; ++i) {
         DataSet fresh(nullptr, QString::fromLatin1(Connection));
@@ -943,6 +1068,69 @@ void benchSize(const QString &root, int members, int reps)
     }
     report(QStringLiteral("search keystroke on a fresh list (median of %1)").arg(coldSeek.size()), members,
            median(coldSeek), median(rawSeek), QString());
+
+    for (const char *field : {"Sorszam", "Ugyfel_nev", "Horgigszam"}) {
+        std::vector<double> vorn, base;
+        for (int i = 0; i < reps; ++i) {
+            t.restart();
+            ds.setTable(QStringLiteral("ugyfel"), QString::fromLatin1(field));
+            ds.open();
+            sink += readRows(ds, 40);
+            vorn.push_back(msSince(t));
+            t.restart();
+            raw.scan(("SELECT rowid FROM ugyfel ORDER BY " + QString::fromLatin1(field) + raw.ascending()).toUtf8().constData(), sink);
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("re-sort by %1 + first screen").arg(QString::fromLatin1(field)), members,
+               median(vorn), median(base), QString());
+    }
+    {
+        // On the list in name order, as the main window shows it.
+        ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+        ds.open();
+        std::vector<double> vorn, base;
+        for (int i = 0; i < reps; ++i) {
+            t.restart();
+            ds.setFilter(QStringLiteral("tipus=3"));
+            sink += readRows(ds, 40);
+            vorn.push_back(msSince(t));
+            ds.setFilter(QString());
+            t.restart();
+            raw.scan(("SELECT rowid FROM ugyfel WHERE Tipus = 3 ORDER BY Ugyfel_nev" + raw.ascending()).toUtf8().constData(), sink);
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("type filter on + first screen"), members, median(vorn), median(base), QString());
+    }
+    g_sink = g_sink + sink;
+}
+
+void benchSize(const QString &root, int members, int reps)
+{
+    const QString folder = root + QStringLiteral("/data%1").arg(members);
+
+    QElapsedTimer t;
+    t.start();
+    DataFolder::create(folder, QString::fromLatin1(Connection));
+    fillMembers(Db::handle(QString::fromLatin1(Connection)), members, 20240501u + unsigned(members));
+    progress("%d members generated in %.0f ms\n", members, msSince(t));
+
+    RawConnection raw(Db::databaseFile(folder));
+    SqliteRaw rawClient(raw.get());
+    benchList(rawClient, members, reps);
+
+    unsigned long long sink = 0;
+    DataSet ds(nullptr, QString::fromLatin1(Connection));
+    ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+    ds.open();
+    {
+        // A process of its own, as the program holds the folder: the member
+        // list open in name order, its first screen read.
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), folder});
+        p.waitForFinished(120000);
+        report(QStringLiteral("resident memory, member list open (MB)"), members,
+               p.readAllStandardOutput().trimmed().toDouble(), 0, QStringLiteral("a process of its own"));
+    }
 
     // (d) storing an edited member: one committed transaction and the list
     // reloaded in its order; beside the same committed UPDATE of the same row
@@ -1019,46 +1207,6 @@ void benchSize(const QString &root, int members, int reps)
         rawLogins.push_back(msSince(t));
     }
     report(QStringLiteral("login with the Argon2id hash"), members, median(logins), median(rawLogins), QString());
-
-    // (e) re-sorting by a column title, (f) the type filter: the list reloaded in
-    // its order and the first screen read; beside the bare ordered scan.
-    const auto rawScan = [&raw, &sink](const std::string &sql) {
-        Stmt st(raw.get(), sql.c_str());
-        while (sqlite3_step(st.get()) == SQLITE_ROW)
-            sink += static_cast<unsigned long long>(sqlite3_column_int64(st.get(), 0));
-    };
-    for (const char *field : {"Sorszam", "Ugyfel_nev", "Horgigszam"}) {
-        std::vector<double> vorn, base;
-        for (int i = 0; i < reps; ++i) {
-            t.restart();
-            ds.setTable(QStringLiteral("ugyfel"), QString::fromLatin1(field));
-            ds.open();
-            sink += readRows(ds, 40);
-            vorn.push_back(msSince(t));
-            t.restart();
-            rawScan(std::string("SELECT rowid FROM ugyfel ORDER BY ") + field);
-            base.push_back(msSince(t));
-        }
-        report(QStringLiteral("re-sort by %1 + first screen").arg(QString::fromLatin1(field)), members,
-               median(vorn), median(base), QString());
-    }
-    {
-        // On the list in name order, as the main window shows it.
-        ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
-        ds.open();
-        std::vector<double> vorn, base;
-        for (int i = 0; i < reps; ++i) {
-            t.restart();
-            ds.setFilter(QStringLiteral("tipus=3"));
-            sink += readRows(ds, 40);
-            vorn.push_back(msSince(t));
-            ds.setFilter(QString());
-            t.restart();
-            rawScan("SELECT rowid FROM ugyfel WHERE Tipus = 3 ORDER BY Ugyfel_nev");
-            base.push_back(msSince(t));
-        }
-        report(QStringLiteral("type filter on + first screen"), members, median(vorn), median(base), QString());
-    }
 
     // (g) moving row by row: the next row's key and its photo looked up, as the
     // detail panel does on every move.
@@ -1939,6 +2087,182 @@ void benchMaintenance(const QString &root, int members, int reps)
 }
 
 
+// ---------------------------------------------------------------- the database server
+
+// Every table's rows and the sum of every numeric field, read on the file
+// (sqlite3) and on the server (libpq) apart from the program; one line per
+// table. The number of sums that differ.
+int compareMoved(sqlite3 *file, PgRaw &server, qint64 &rows, int &sums)
+{
+    int differ = 0;
+    for (const Schema::Table &t : Schema::tables()) {
+        QStringList exprs{QStringLiteral("count(*)")};
+        for (const Schema::Field &f : t.fields)
+            if (f.type == Schema::Type::Integer || f.type == Schema::Type::AutoInc || f.type == Schema::Type::Real)
+                exprs << "sum(\"" + f.name.toLower() + "\")";
+        const QByteArray sql = ("SELECT " + exprs.join(", ") + " FROM \"" + t.name.toLower() + "\"").toUtf8();
+        Stmt st(file, sql.constData());
+        if (sqlite3_step(st.get()) != SQLITE_ROW)
+            st.fail(sql.constData());
+        const auto r = server.exec(sql.constData());
+        int tableDiffer = 0;
+        for (int i = 0; i < int(exprs.size()); ++i) {
+            const int type = sqlite3_column_type(st.get(), i);
+            const QByteArray there = PQgetvalue(r.get(), 0, i);
+            bool equal = (type == SQLITE_NULL) == bool(PQgetisnull(r.get(), 0, i));
+            if (equal && type == SQLITE_INTEGER)
+                equal = sqlite3_column_int64(st.get(), i) == there.toLongLong();
+            else if (equal && type == SQLITE_FLOAT) // added up in another order on each side
+                equal = std::abs(sqlite3_column_double(st.get(), i) - there.toDouble()) <=
+                        1e-9 * std::max(1.0, std::abs(sqlite3_column_double(st.get(), i)));
+            tableDiffer += equal ? 0 : 1;
+        }
+        rows += sqlite3_column_int64(st.get(), 0);
+        sums += int(exprs.size()) - 1;
+        differ += tableDiffer;
+        progress("  %-14s %8lld / %8s rows, %2d sums %s\n", t.name.toUtf8().constData(),
+                 static_cast<long long>(sqlite3_column_int64(st.get(), 0)), PQgetvalue(r.get(), 0, 0),
+                 int(exprs.size()) - 1, tableDiffer ? "DIFFER" : "equal");
+    }
+    return differ;
+}
+
+// The register started on the server as a workstation starts it (Vorn.ini's
+// [Adatbazis] naming the database), its member list shown; the window is
+// saved as shot.
+void openedByVorn(const QString &root, const QString &folder, const Db::ServerSettings &server, int members,
+                  const QString &shot)
+{
+    folders() = Folders::fix(root, QString(), QRect(0, 0, 1280, 800));
+    IniFile ini(folders().settingsFile);
+    ini.setValue(QStringLiteral("Alapertek"), QStringLiteral("Utvonal"), folder);
+    server.write(ini);
+    ini.save();
+    Beall() = TBeall();
+    MessageBoxHook::arm();
+    QElapsedTimer t;
+    t.start();
+    {
+        Tfrm_Main w;
+        if (!w.Inditas()) {
+            QStringList told;
+            for (const MessageBoxHook::Shown &box : MessageBoxHook::shown())
+                told << box.text;
+            throw VornError(QStringLiteral("Vorn did not start on the server: ") + told.join(QStringLiteral(" / ")));
+        }
+        w.resize(1100, 700);
+        w.show();
+        QCoreApplication::processEvents();
+        const double ms = msSince(t);
+        w.grab().save(shot);
+        QStringList status;
+        for (int i = 0; w.statusPanel(i); ++i)
+            status << w.statusPanel(i)->text();
+        report(QStringLiteral("Vorn started on the server, list shown"), members, ms, 0,
+               QStringLiteral("%1 members in the list; status bar: %2; window: %3")
+                   .arg(w.ugyfel()->recordCount())
+                   .arg(status.join(QStringLiteral(" | ")), shot));
+    }
+    MessageBoxHook::clear();
+    Db::close();
+}
+
+// The data folder of benchSize with 5 catch-log entries and 2 daily catches
+// a member added, moved to a new database of a private PostgreSQL cluster
+// (on this machine, over its Unix socket) by the maintenance program's move,
+// checked table by table apart from the program, started by the register,
+// and the member list's figures taken on the server beside raw libpq.
+void benchServer(const QString &root, int members, int reps, const QString &shot)
+{
+    const QString folder = root + QStringLiteral("/data%1").arg(members);
+    QElapsedTimer t;
+    t.start();
+    Db::open(folder, QString::fromLatin1(Connection));
+    fillCatches(Db::handle(QString::fromLatin1(Connection)), members, 5 * members, 2 * members, 20250301u + unsigned(members));
+    // No login: the figures need no typing.
+    Db::exec(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"), {}, QString::fromLatin1(Connection));
+    Db::close(QString::fromLatin1(Connection));
+    progress("%d catch-log entries, %d daily catches generated in %.0f ms\n", 5 * members, 2 * members, msSince(t));
+
+    PgTestServer cluster;
+    if (!cluster.failure().isEmpty())
+        throw VornError(QStringLiteral("PostgreSQL: ") + cluster.failure());
+    const QString made = cluster.run(QStringLiteral("CREATE DATABASE vorn TEMPLATE template0 ENCODING 'UTF8'"));
+    if (!made.isEmpty())
+        throw VornError(QStringLiteral("PostgreSQL: ") + made);
+    const Db::ServerSettings server = cluster.settings(QStringLiteral("vorn"));
+    g_engine = QStringLiteral("PostgreSQL");
+
+    // The move, as the maintenance program's command runs it.
+    {
+        Csendes kijelzo;
+        MessageBoxHook::arm();
+        t.restart();
+        AtteresKiszolgalora(folder, server, kijelzo, nullptr);
+        const double ms = msSince(t);
+        const QList<MessageBoxHook::Shown> shown = MessageBoxHook::shown();
+        MessageBoxHook::clear();
+        if (shown.size() != 1 || shown[0].icon != QMessageBox::Information)
+            throw VornError(QStringLiteral("the move failed: ") + (shown.isEmpty() ? QString() : shown.last().text));
+        progress("%s\n", shown[0].text.toUtf8().constData());
+        RawConnection file(Db::databaseFile(folder));
+        PgRaw raw(server.conninfo());
+        qint64 rows = 0;
+        int sums = 0;
+        const int differ = compareMoved(file.get(), raw, rows, sums);
+        report(QStringLiteral("move to the server (Áttérés kiszolgálóra)"), members, ms, 0,
+               QStringLiteral("%1 tables, %2 rows; row counts and %3 sums compared apart from the program: %4")
+                   .arg(Schema::tables().size())
+                   .arg(rows)
+                   .arg(sums)
+                   .arg(differ ? QStringLiteral("%1 DIFFER").arg(differ) : QStringLiteral("all equal")));
+    }
+
+    openedByVorn(root, folder, server, members, shot);
+
+    Db::open(folder, server, QString::fromLatin1(Connection));
+    PgRaw raw(server.conninfo());
+    benchList(raw, members, reps);
+    {
+        // Storing an edited member: the post (a committed transaction with its
+        // change history) and the list reloaded in its order; beside the same
+        // UPDATE committed through libpq.
+        DataSet ds(nullptr, QString::fromLatin1(Connection));
+        ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+        ds.open();
+        ds.moveTo(ds.recordCount() / 2);
+        const QByteArray key = ds.value(QStringLiteral("Ugyfel")).toString().toUtf8();
+        std::vector<double> posts, base;
+        for (int i = 0; i < reps; ++i) {
+            ds.moveTo(ds.recordCount() / 2);
+            t.restart();
+            ds.edit();
+            ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
+            ds.post();
+            posts.push_back(msSince(t));
+            t.restart();
+            raw.exec("BEGIN");
+            raw.exec("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?", {QByteArray("06-70-") + QByteArray::number(i), key});
+            raw.exec("COMMIT");
+            base.push_back(msSince(t));
+        }
+        report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), median(base),
+               QStringLiteral("with its change history; raw: the same UPDATE committed (the cluster runs without fsync)"));
+    }
+    Db::close(QString::fromLatin1(Connection));
+    g_engine = QStringLiteral("SQLite");
+    const auto plan = [&raw](const char *sql, const std::vector<QByteArray> &params) {
+        QStringList lines;
+        const auto r = raw.exec(("EXPLAIN " + std::string(sql)).c_str(), params);
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            lines << QString::fromUtf8(PQgetvalue(r.get(), i, 0)).trimmed();
+        return lines.join(QStringLiteral("; ")).toUtf8();
+    };
+    progress("server plans: search: %s | type filter: %s\n",
+             plan("SELECT rowid FROM ugyfel WHERE Ugyfel_nev >= ? ORDER BY Ugyfel_nev NULLS FIRST LIMIT 1", {"M"}).constData(),
+             plan("SELECT rowid FROM ugyfel WHERE Tipus = 3 ORDER BY Ugyfel_nev NULLS FIRST", {}).constData());
+}
+
 // ---------------------------------------------------------------- Paradox import
 
 // One Paradox table written record by record through pxlib's raw record calls.
@@ -2331,7 +2655,7 @@ int main(int argc, char *argv[])
                 reps = std::max(1, args[++i].toInt());
             else {
                 std::fprintf(stderr, "usage: vorn_bench [--sizes 10000,100000] [--reps N]"
-                                     " [--only export|html|report|preview|search|payments|maintenance|catches|returns|stats|paradox|import]\n");
+                                     " [--only export|html|report|preview|search|payments|maintenance|server|catches|returns|stats|paradox|import]\n");
                 return 2;
             }
         }
@@ -2356,6 +2680,8 @@ int main(int argc, char *argv[])
             Db::close(QString::fromLatin1(Connection));
             if (wanted("maintenance"))
                 benchMaintenance(root.path(), n, reps); // needs the folder alone
+            if (wanted("server"))
+                benchServer(root.path(), n, reps, QDir::current().filePath(QStringLiteral("vorn-kiszolgalo-%1.png").arg(n)));
         }
         if (wanted("catches") || wanted("preview"))
             benchCatches(root.path(), reps);
@@ -2366,9 +2692,11 @@ int main(int argc, char *argv[])
         std::printf("\nVorn benchmark: medians in ms (open: %d runs; search: every prefix, 3 passes).\n"
                     "Baseline: the same work through the raw sqlite3 API on a read-only connection\n"
                     "(writable for the committed writes) "
-                    "with the same HU collation. ratio = Vorn / sqlite3.\n\n",
+                    "with the same HU collation; on PostgreSQL the same statements through libpq.\n"
+                    "ratio = Vorn / raw.\n\n",
                     reps);
         printTable();
+        printEngines();
         std::printf("\ntotal %.1f s\n", msSince(total) / 1000);
         printGoals();
     } catch (const VornError &e) {

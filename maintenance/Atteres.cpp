@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,6 +151,9 @@ void AtteresKiszolgalora(const QString &utvonal, const Db::ServerSettings &cel, 
                     Db::exec(sql, {}, Cel);
             tr.commit();
         }
+        // The server plans by what it knows of the tables: told now, not when
+        // it next gets round to it, so the first searches use the indexes.
+        Db::exec(QStringLiteral("ANALYZE"), {}, Cel);
         kijelzo.lep();
         for (const Schema::Table &t : tablak) {
             kijelzo.allapot(QStringLiteral("Ellenőrzés: ") + t.name);

@@ -171,6 +171,10 @@ QStringList createIndexSql(const Schema::Table &t, Db::Engine engine)
         QStringList fields;
         for (const QString &f : ix.fields)
             fields << nameOf(f, engine) + Db::direction(ix.descending, engine);
+        // The lists order by the row identity last; the file's indexes end
+        // with it by themselves, the server's must say so to spare the sort.
+        if (engine == Db::Engine::PostgreSQL)
+            fields << QStringLiteral("rowid");
         out << "CREATE INDEX " + nameOf(ix.name, engine) + " ON " + nameOf(t.name, engine) + " (" + fields.join(", ") + ")";
     }
     return out;
@@ -238,25 +242,42 @@ qint64 copyTable(const Schema::Table &t, const QString &from, const QString &to)
     const QStringList present = Db::fields(t.name, from);
     if (present.isEmpty())
         return 0;
-    QStringList names, marks;
+    QStringList names;
     if (ownRowNumber(t))
         names << QStringLiteral("rowid");
     for (const Schema::Field &f : t.fields)
         if (present.contains(f.name, Qt::CaseInsensitive))
             names << Db::quotedName(f.name);
-    for (int i = 0; i < names.size(); ++i)
-        marks << "?";
     const QString table = Db::quotedName(t.name);
+    // Many rows to one INSERT: one round trip to a server, and one run of its
+    // counter's trigger, per batch instead of per row (within the 32766
+    // parameters either engine takes to a statement).
+    const int batch = std::clamp(32766 / int(names.size()), 1, 1000);
+    const auto insert = [&](int rowCount) {
+        const QString row = "(" + QStringList(names.size(), QStringLiteral("?")).join(", ") + ")";
+        return "INSERT INTO " + table + " (" + names.join(", ") + ") VALUES " + QStringList(rowCount, row).join(", ");
+    };
     Db::Statement read("SELECT " + names.join(", ") + " FROM " + table, from);
     Db::Transaction tr(to);
-    Db::Statement write("INSERT INTO " + table + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")", to);
+    Db::Statement write(insert(batch), to);
+    QVariantList values;
+    const auto store = [&](Db::Statement &st) {
+        for (int i = 0; i < values.size(); ++i)
+            st.bindAt(i + 1, values[i]);
+        st.step();
+        st.reset();
+        values.clear();
+    };
     qint64 rows = 0;
     while (read.step()) {
         for (int i = 0; i < names.size(); ++i)
-            write.bindAt(i + 1, read.column(i));
-        write.step();
-        write.reset();
-        ++rows;
+            values << read.column(i);
+        if (++rows % batch == 0)
+            store(write);
+    }
+    if (!values.isEmpty()) {
+        Db::Statement rest(insert(int(values.size() / names.size())), to);
+        store(rest);
     }
     for (const Schema::Field &f : t.fields)
         if (f.type == Type::AutoInc && present.contains(f.name, Qt::CaseInsensitive)) {

@@ -19,6 +19,10 @@ using Schema::Type;
 
 namespace {
 
+// The rows a list reads at once: the row asked for and the unread rows after
+// it, so that a list walked on a server is a round trip a block, not a row.
+constexpr int ReadAhead = 64;
+
 int digits(const char *p, int n)
 {
     int v = 0;
@@ -420,7 +424,7 @@ QString DataSet::valuesSql(const std::vector<bool> &wanted) const
 
 QString DataSet::fetchSql() const
 {
-    return valuesSql({}) + " WHERE t.rowid = ?";
+    return valuesSql({}) + " WHERE t.rowid IN (" + QStringList(ReadAhead, QStringLiteral("?")).join(", ") + ")";
 }
 
 // The values of every row in the row list's order and filter, the rowid last;
@@ -549,21 +553,30 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
     }
 }
 
-bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
+void DataSet::fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, std::vector<QVariant> &&)> &found) const
 {
     if (!m_fetch)
         m_fetch = std::make_unique<Db::Statement>(fetchSql(), m_connection);
     m_fetch->reset();
-    m_fetch->bindAt(1, rowid);
-    std::vector<QVariant> read;
-    read.reserve(size_t(m_valueCount));
-    const bool found = m_fetch->step();
-    if (found) {
+    for (int i = 0; i < ReadAhead; ++i)  // the places left over repeat the first
+        m_fetch->bindAt(i + 1, rowids[size_t(i) < rowids.size() ? size_t(i) : 0]);
+    while (m_fetch->step()) {
+        std::vector<QVariant> read;
+        read.reserve(size_t(m_valueCount));
         for (int c = 0; c < m_valueCount; ++c)
             read.push_back(readTyped(*m_fetch, c, m_slotTypes[size_t(c)]));
-        values = std::move(read);
+        found(m_fetch->integer(m_valueCount), std::move(read));
     }
     m_fetch->reset();
+}
+
+bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
+{
+    bool found = false;
+    fetch({rowid}, [&](qint64, std::vector<QVariant> &&read) {
+        values = std::move(read);
+        found = true;
+    });
     return found;
 }
 
@@ -589,7 +602,19 @@ const std::vector<QVariant> &DataSet::rowValues(int row) const
         return r.values;
     if (Db::waiting())
         return unread();
-    if (!readRow(r.rowid, r.values))
+    // The rows after it that are not read yet come in the same statement.
+    std::vector<qint64> rowids;
+    std::unordered_map<qint64, size_t> at;
+    for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(ReadAhead); ++i)
+        if (m_rows[i].values.empty()) {
+            rowids.push_back(m_rows[i].rowid);
+            at.emplace(m_rows[i].rowid, i);
+        }
+    fetch(rowids, [&](qint64 rowid, std::vector<QVariant> &&read) {
+        if (const auto it = at.find(rowid); it != at.end())
+            m_rows[it->second].values = std::move(read);
+    });
+    if (r.values.empty())
         r.values.assign(size_t(m_valueCount), QVariant()); // deleted meanwhile elsewhere
     return r.values;
 }

@@ -220,6 +220,9 @@ private:
     void rowsChanged(int current);
     void start(bool readAll);
     void load(qint64 keepRowid, bool readAll = true);
+    // The rows of these rowids (at most ReadAhead) read in one statement; found
+    // is given each row there is, in no set order.
+    void fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, std::vector<QVariant> &&)> &found) const;
     bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
     bool postEdited();
     // The change history of a post or delete of the row rowid, in its transaction:

@@ -8,9 +8,11 @@
 
 #include "foundation/Schema.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -19,6 +21,11 @@ namespace {
 
 // The key of the advisory lock that stands for the data folder's lock file.
 constexpr qint64 FolderLockKey = 0x566f726e;  // "Vorn"
+// A statement slower than this is asked about: is it waiting for a lock?
+// Then the program shows the wait, at about this step, as on the file.
+constexpr int WaitStepMs = 20;
+// Statements kept prepared on the server per connection, at most.
+constexpr int PreparedMost = 500;
 
 // Type oids of the built-in types read here.
 enum : Oid { BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26,
@@ -290,6 +297,7 @@ private:
     std::vector<QString> m_names;
     int m_count = 0;
     bool m_guarded;  // a change inside a transaction: undone alone when it fails
+    bool m_layout;   // a change of the layout: run once, unprepared
     enum class Control { None, Begin, End } m_control;
     QString m_text;  // as written, for the names' spelling
     std::vector<Param> m_params;
@@ -306,8 +314,12 @@ private:
 
 class PgConnection : public Connection {
 public:
-    explicit PgConnection(PGconn *conn) : m_conn(conn) {}
-    ~PgConnection() override { PQfinish(m_conn); }
+    PgConnection(PGconn *conn, QByteArray conninfo) : m_conn(conn), m_conninfo(std::move(conninfo)) {}
+    ~PgConnection() override
+    {
+        PQfinish(m_watch);
+        PQfinish(m_conn);
+    }
     Engine engine() const override { return Engine::PostgreSQL; }
     std::unique_ptr<Cursor> prepare(const QString &sql) override
     {
@@ -336,13 +348,88 @@ public:
     qint64 m_changes = 0;
     QHash<QPair<Oid, int>, Origin> m_origins;
 
+    // Names sql prepared on the server with these parameter types:
+    // parsed and planned once per connection, not at every run. A change of
+    // the layout forgets them all, as their plans may no longer fit.
+    // The server's refusal is returned (null when it was prepared).
+    Result prepare(const QByteArray &sql, int count, const std::vector<Oid> &types, QByteArray &name)
+    {
+        QByteArray key = sql;
+        for (Oid t : types)
+            key += ',' + QByteArray::number(t);
+        name = m_prepared.value(key);
+        if (!name.isEmpty())
+            return Result(nullptr, &PQclear);
+        if (m_prepared.size() >= PreparedMost)
+            forgetPrepared();
+        name = "vorn_" + QByteArray::number(++m_preparedCount);
+        Result r = result(PQprepare(m_conn, name.constData(), sql.constData(), count, types.data()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            return r;
+        m_prepared.insert(key, name);
+        return Result(nullptr, &PQclear);
+    }
+    void forgetPrepared()
+    {
+        if (m_prepared.isEmpty())
+            return;
+        m_prepared.clear();
+        run(m_conn, "DEALLOCATE ALL");
+    }
+
+    // The result of the statement just sent. While the server keeps it
+    // waiting for another workstation's lock (at most lock_timeout), the
+    // program is let show the wait; a statement that is merely slow shows none.
+    Result finish()
+    {
+        QElapsedTimer t;
+        t.start();
+        bool locked = false;
+        while (PQisBusy(m_conn)) {
+            pollfd p{PQsocket(m_conn), POLLIN, 0};
+            if (poll(&p, 1, WaitStepMs) == 0 && (locked || (locked = waitsForLock())))
+                showWait();
+            if (!PQconsumeInput(m_conn))
+                break;
+        }
+        Result last(nullptr, &PQclear);
+        while (PGresult *r = PQgetResult(m_conn))
+            if (!last || PQresultStatus(r) == PGRES_FATAL_ERROR)
+                last = result(r);
+            else
+                PQclear(r);
+        return last ? std::move(last) : result(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
+    }
+
 private:
+    // Whether this session waits for a lock, asked on a second connection of
+    // its own (made at the first slow statement; none when it cannot be had).
+    bool waitsForLock()
+    {
+        if (!m_watch) {
+            m_watch = PQconnectdb(m_conninfo.constData());
+            PQsetNoticeProcessor(m_watch, [](void *, const char *) {}, nullptr);
+        }
+        if (PQstatus(m_watch) != CONNECTION_OK)
+            return false;
+        const QByteArray pid = QByteArray::number(PQbackendPID(m_conn));
+        const char *values[] = {pid.constData()};
+        const Result r = result(PQexecParams(m_watch, "SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = $1",
+                                             1, nullptr, values, nullptr, nullptr, 0));
+        return PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
     PGconn *m_conn;
+    QByteArray m_conninfo;
+    PGconn *m_watch = nullptr;
+    QHash<QByteArray, QByteArray> m_prepared;
+    int m_preparedCount = 0;
 };
 
 PgCursor::PgCursor(PgConnection &c, const QString &sql)
     : m_conn(c), m_guarded(!startsWithWord(sql, {"SELECT", "WITH", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT",
                                                   "RELEASE", "END", "SET", "SHOW"}))
+    , m_layout(startsWithWord(sql, {"CREATE", "ALTER", "DROP"}))
     , m_control(startsWithWord(sql, {"BEGIN", "START"})           ? Control::Begin
                 : startsWithWord(sql, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
                                                                      : Control::None)
@@ -401,8 +488,17 @@ bool PgCursor::step()
         const bool guard = m_guarded && m_conn.inTransaction();
         if (guard)
             run(conn, "SAVEPOINT vorn_statement");
-        m_result = result(PQexecParams(conn, m_sql.constData(), int(values.size()), types.data(), values.data(),
-                                       lengths.data(), formats.data(), 0));
+        QByteArray name;
+        if (!m_layout)
+            m_result = m_conn.prepare(m_sql, m_count, types, name);
+        if (!m_result) {
+            const int sent = m_layout ? PQsendQueryParams(conn, m_sql.constData(), int(values.size()), types.data(),
+                                                          values.data(), lengths.data(), formats.data(), 0)
+                                      : PQsendQueryPrepared(conn, name.constData(), int(values.size()), values.data(),
+                                                            lengths.data(), formats.data(), 0);
+            if (sent)
+                m_result = m_conn.finish();
+        }
         const ExecStatusType s = PQresultStatus(m_result.get());
         if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
             Result failed = std::move(m_result);
@@ -413,6 +509,8 @@ bool PgCursor::step()
         }
         if (guard)
             run(conn, "RELEASE vorn_statement");
+        if (m_layout)
+            m_conn.forgetPrepared();
         if (s == PGRES_COMMAND_OK)
             m_conn.m_changes = QByteArrayView(PQcmdTuples(m_result.get())).toLongLong();
         arrange(m_result.get());
@@ -566,8 +664,9 @@ Origin PgCursor::originOf(const PGresult *r, int i) const
 
 std::unique_ptr<Connection> openServer(const ServerSettings &settings, FolderLock::Use use)
 {
-    PGconn *conn = PQconnectdb(settings.conninfo().toUtf8().constData());
-    auto c = std::make_unique<PgConnection>(conn);
+    const QByteArray conninfo = settings.conninfo().toUtf8();
+    PGconn *conn = PQconnectdb(conninfo.constData());
+    auto c = std::make_unique<PgConnection>(conn, conninfo);
     // The server's notices are no errors; nothing of them goes to the terminal.
     PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     if (PQstatus(conn) != CONNECTION_OK)

@@ -36,6 +36,7 @@ private slots:
     void closedConnectionIsReported();
     void rowsChangedElsewhereAreReadFresh();
     void fetchAllReadsEveryRowInOrder();
+    void rowsReadTogetherKeepTheirOwnValues();
     void walkReadsTheListsRowsAsStoredNow();
     void walkOfAQueryAndStopping();
     void queryReadsItsRowsAsWanted();
@@ -476,13 +477,16 @@ void TestDataSet::positionText()
 
 void TestDataSet::closedConnectionIsReported()
 {
+    // Enough members that the list has not read the last ones with the first.
+    for (int i = 100; i < 300; ++i)
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (?, ?)", {i, QStringLiteral("Zsoldos %1").arg(i)});
     DataSet ds;
     ds.setTable("ugyfel", "Ugyfel_nev");
     ds.open();
     QCOMPARE(ds.value("Ugyfel_nev").toString(), QString("Ádám Éva"));
     Db::close();  // as archiving does while the member list stays open
     QVERIFY(!Db::isOpen());
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.valueAt(3, "Ugyfel_nev"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.valueAt(ds.recordCount() - 1, "Ugyfel_nev"));
     QVERIFY_THROWS_EXCEPTION(DbError, ds.refresh());
 }
 
@@ -526,6 +530,33 @@ void TestDataSet::fetchAllReadsEveryRowInOrder()
     QCOMPARE(keys, (QStringList{"", "4", "6", "1"}));
     QCOMPARE(names, (QStringList{"", "Zajti Béla", "kiss anna", "Kiss Péter"}));
     QCOMPARE(types, (QStringList{"", "", "Ifjúsági", "Felnőtt"}));
+}
+
+void TestDataSet::rowsReadTogetherKeepTheirOwnValues()
+{
+    // Names in the reverse order of the keys, over several blocks of reading;
+    // one member deleted elsewhere after the list was opened.
+    for (int i = 100; i < 300; ++i)
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam) VALUES (?, ?, ?)",
+                 {i, QStringLiteral("Zsoldos %1").arg(400 - i), i * 10});
+    DataSet ds;
+    ds.setTable("ugyfel", "Ugyfel_nev");
+    ds.open();
+    QCOMPARE(ds.recordCount(), 206);  // the six of the fixture first, "Zs" is the last letter
+    Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 150");
+    int gone = 0;
+    for (int row = 6; row < ds.recordCount(); ++row) {
+        const QVariant key = ds.valueAt(row, "Ugyfel");
+        if (key.isNull()) {
+            ++gone;
+            QCOMPARE(row, 6 + 299 - 150);
+            continue;
+        }
+        QCOMPARE(key.toInt(), 6 + 299 - row);
+        QCOMPARE(ds.valueAt(row, "Ugyfel_nev").toString(), QStringLiteral("Zsoldos %1").arg(400 - key.toInt()));
+        QCOMPARE(ds.valueAt(row, "Sorszam").toInt(), key.toInt() * 10);
+    }
+    QCOMPARE(gone, 1);
 }
 
 void TestDataSet::walkReadsTheListsRowsAsStoredNow()

@@ -1,8 +1,10 @@
 // Several workstations on one data folder: two connections stand for two
 // workstations. An edit starts from what is stored, a post writes only what
 // the user changed and never over another workstation's change unseen; the
-// other data sets of the program follow a post. Posting processes, some of
-// them killed halfway, leave every returned post stored and the file sound.
+// other data sets of the program follow a post. The same refusals hold
+// between workstations in processes of their own, and the maintenance waits
+// until every one of them has ended. Posting processes, some of them killed
+// halfway, leave every returned post stored and the file sound.
 #include "platform/db/DataSet.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,6 +50,42 @@ int storedCount(const QString &post)
         .toInt();
 }
 
+// A workstation in a process of its own (vorn_editor), driven line by line.
+class Editor {
+public:
+    explicit Editor(const QString &dataFolder)
+    {
+        m_p.start(VORN_EDITOR, {dataFolder});
+        m_first = answer();
+    }
+    ~Editor() { end(); }
+    // "open" once its member list is open; otherwise why it is not.
+    const QString &first() const { return m_first; }
+    // Its answer to one command: "ok" or "refused <message>".
+    QString say(const QString &command)
+    {
+        m_p.write(command.toUtf8() + '\n');
+        return answer();
+    }
+    // The process ended, its connection gone with it.
+    void end()
+    {
+        m_p.closeWriteChannel();
+        m_p.waitForFinished(30000);
+    }
+
+private:
+    QString answer()
+    {
+        while (!m_p.canReadLine() && m_p.waitForReadyRead(30000)) {
+        }
+        return m_p.canReadLine() ? QString::fromUtf8(m_p.readLine()).trimmed()
+                                 : QString::fromUtf8(m_p.readAllStandardError()).trimmed();
+    }
+    QProcess m_p;
+    QString m_first;
+};
+
 // The file's own check finds it sound; a server keeps its own tables sound.
 bool sound()
 {
@@ -67,6 +105,9 @@ private slots:
     void editOfRowDeletedMeanwhile();
     void unchangedPostWritesNothing();
     void lookupsFollowAPostThroughAnotherDataSet();
+    void sameFieldChangedInAnotherProcessRefusesThePost();
+    void rowDeletedByAnotherProcessRefusesTheEdit();
+    void maintenanceWaitsForEveryWorkstationProcess();
     void postersInParallelLoseNothing();
     void killedPostersLeaveEveryReturnedPost();
 
@@ -214,6 +255,69 @@ void TestWorkstations::lookupsFollowAPostThroughAnotherDataSet()
     QVERIFY(types.locate("Tipus", 1));
     types.remove();
     QVERIFY(m_a->value("tipus_nev").isNull());
+}
+
+void TestWorkstations::sameFieldChangedInAnotherProcessRefusesThePost()
+{
+    Editor a(m_folder->data()), b(m_folder->data());
+    QCOMPARE(a.first(), QString("open"));
+    QCOMPARE(b.first(), QString("open"));
+    QCOMPARE(a.say("goto 1"), QString("ok"));
+    QCOMPARE(b.say("goto 1"), QString("ok"));
+    QCOMPARE(a.say("edit"), QString("ok"));
+    QCOMPARE(b.say("edit"), QString("ok"));
+    QCOMPARE(b.say("set Telefon 222"), QString("ok"));
+    QCOMPARE(b.say("post"), QString("ok"));
+    QCOMPARE(a.say("set Telefon 333"), QString("ok"));
+    QCOMPARE(a.say("set Cim_cim Új utca 2"), QString("ok"));
+    QCOMPARE(a.say("post"), QString("refused A sort időközben egy másik munkaállomás is módosította (Telefon). A "
+                                    "módosítás nem menthető; a sor friss adatai betöltve."));
+    QCOMPARE(stored("Telefon"), QString("222"));
+    QCOMPARE(stored("Cim_cim"), QString("Régi utca 1"));
+    // Posted again once the user has seen the refusal, the typed values win.
+    QCOMPARE(a.say("post"), QString("ok"));
+    QCOMPARE(stored("Telefon"), QString("333"));
+    QCOMPARE(stored("Cim_cim"), QString("Új utca 2"));
+}
+
+void TestWorkstations::rowDeletedByAnotherProcessRefusesTheEdit()
+{
+    Editor a(m_folder->data()), b(m_folder->data());
+    QCOMPARE(a.first(), QString("open"));
+    QCOMPARE(b.first(), QString("open"));
+    QCOMPARE(a.say("goto 1"), QString("ok"));
+    QCOMPARE(b.say("goto 1"), QString("ok"));
+    QCOMPARE(b.say("delete"), QString("ok"));
+    QCOMPARE(a.say("edit"), QString("refused A sort időközben egy másik munkaállomás törölte."));
+    QCOMPARE(Db::scalar("SELECT count(*) FROM ugyfel WHERE Ugyfel = 1").toInt(), 0);
+}
+
+void TestWorkstations::maintenanceWaitsForEveryWorkstationProcess()
+{
+    // This process is no workstation here; the two others are.
+    m_a.reset();
+    Db::close(B);
+    Db::close();
+    const auto maintenanceOpen = [this] {
+        try {
+            m_folder->openOther("karbantartas", FolderLock::Use::Exclusive);
+            return QString("open");
+        } catch (const FolderInUse &e) {
+            return e.message();
+        }
+    };
+    Editor a(m_folder->data()), b(m_folder->data());
+    QCOMPARE(a.first(), QString("open"));
+    QCOMPARE(b.first(), QString("open"));
+    QCOMPARE(maintenanceOpen(), QString("Az adatmappát más is használja."));
+    a.end();
+    QCOMPARE(maintenanceOpen(), QString("Az adatmappát más is használja."));
+    b.end();
+    QCOMPARE(maintenanceOpen(), QString("open"));
+    // While the maintenance works, a register that starts is turned away.
+    Editor late(m_folder->data());
+    QCOMPARE(late.first(), QString("Az adatmappán a karbantartó program dolgozik; próbálja újra, ha végzett."));
+    Db::close("karbantartas");
 }
 
 void TestWorkstations::postersInParallelLoseNothing()

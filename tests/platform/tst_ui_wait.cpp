@@ -1,12 +1,14 @@
-// Waiting for another workstation that holds the data folder's file: the wait
-// cursor and the status text show it, the window keeps painting, and the
-// waiting connection is left alone meanwhile.
+// Waiting for another workstation that holds a lock (the data folder's file,
+// or a row on the database server): the wait cursor and the status text show
+// it, the window keeps painting, and the waiting connection is left alone
+// meanwhile; a lock held beyond the timeout ends the wait with the busy message.
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/WidgetBehaviour.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -62,8 +64,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
         // Another workstation writes; it ends after a while, well within the busy timeout.
-        Db::open(folder.data(), "masik");
-        Db::exec("BEGIN EXCLUSIVE", {}, "masik");
+        holdLock(folder);
         struct {
             bool waitCursor = false;
             QString text;
@@ -105,6 +106,65 @@ private slots:
         // Once the statement is through, the program looks as before.
         QTRY_VERIFY(!QApplication::overrideCursor());
         QTRY_VERIFY(!w.findChild<QLabel *>("lblVarakozas"));
+    }
+
+    void lockHeldBeyondTheTimeoutEndsWithTheBusyMessage()
+    {
+        TestDataFolder folder;
+        Db::exec("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (1, 'Felnőtt')");
+        QWidget w;
+        w.resize(360, 240);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        holdLock(folder);
+        bool shown = false;
+        QTimer::singleShot(1000, [&] { shown = w.findChild<QLabel *>("lblVarakozas") != nullptr; });
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            Db::exec("UPDATE tipus SET szin = 7 WHERE tipus = 1");
+            QFAIL("the statement went through the other's lock");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QString("Az adatbázist egy másik munkaállomás használja (zárolva); próbálja újra később."));
+        }
+        QVERIFY(shown);
+        QVERIFY2(waited.elapsed() >= 7000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_VERIFY(!QApplication::overrideCursor());
+        QTRY_VERIFY(!w.findChild<QLabel *>("lblVarakozas"));
+        Db::exec("ROLLBACK", {}, "masik");
+        Db::close("masik");
+    }
+
+    // A statement that is slow without waiting for anyone shows no wait.
+    void slowStatementShowsNoWait()
+    {
+        TestDataFolder folder;
+        QWidget w;
+        w.resize(360, 240);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        bool shown = false;
+        QTimer::singleShot(300, [&] { shown = w.findChild<QLabel *>("lblVarakozas") != nullptr; });
+        QElapsedTimer took;
+        took.start();
+        Db::scalar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                   "SELECT count(*) FROM n");
+        QVERIFY2(took.elapsed() > 300, "the statement was too quick to tell");
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+private:
+    // Another workstation changes a type and keeps its transaction open: the
+    // file's write lock, or the row's lock on a server.
+    static void holdLock(const TestDataFolder &folder)
+    {
+        folder.openOther("masik");
+        Db::exec("BEGIN", {}, "masik");
+        Db::exec("UPDATE tipus SET szin = 1 WHERE tipus = 1", {}, "masik");
     }
 };
 
