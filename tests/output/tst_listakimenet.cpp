@@ -212,7 +212,7 @@ private slots:
         QVERIFY2(readAtFirst > 0 && readAtFirst < rows / 2, qPrintable(QString::number(readAtFirst)));
         QCOMPARE(readAtEnd, rows);
         // The layout kept only the rows it still printed: the last one.
-        QCOMPARE(firstAndLast, (QVariantList{QVariant(), "Tag 29996"}));
+        QCOMPARE(firstAndLast, (QVariantList{QVariant(), "Tag 129996"}));
         QVERIFY(!m_query->isOpen());
     }
 

@@ -163,6 +163,8 @@ private slots:
         QFETCH(QString, figure);
         QFETCH(QString, index);
         QFETCH(bool, inOrder);
+        if (Db::engine() != Db::Engine::SQLite)
+            QSKIP("the embedded file's own query plan");
         Db::Statement st("EXPLAIN QUERY PLAN " + AbraSql(abra(figure), AbraBeallitasBeolvas()));
         st.bind(AbraParameterek(2025));
         QStringList steps;
