@@ -392,6 +392,19 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The member in the middle of the list edited and posted (with its change
+// history, shown at its place); the ms it took. Round i writes its own value.
+double timedPost(DataSet &ds, int i)
+{
+    ds.moveTo(ds.recordCount() / 2);
+    QElapsedTimer t;
+    t.start();
+    ds.edit();
+    ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
+    ds.post();
+    return msSince(t);
+}
+
 // The process's user CPU time in ms. Beside the wall time of a file export it
 // shows the program's own work apart from the kernel's page-cache writes, which
 // both sides pay and which move by hundreds of ms with the machine's other disk work.
@@ -1158,12 +1171,7 @@ void benchSize(const QString &root, int members, int reps)
         WritableConnection writer(Db::databaseFile(folder));
         Stmt update(writer.get(), "UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?");
         for (int i = 0; i < reps; ++i) {
-            ds.moveTo(ds.recordCount() / 2);
-            t.restart();
-            ds.edit();
-            ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
-            ds.post();
-            posts.push_back(msSince(t));
+            posts.push_back(timedPost(ds, i));
             for (size_t k = 0; k < count(settings); ++k) {
                 execRaw(writer.get(), QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=%2")
                                           .arg(settings[k].first, settings[k].second)
@@ -2234,12 +2242,7 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
         const QByteArray key = ds.value(QStringLiteral("Ugyfel")).toString().toUtf8();
         std::vector<double> posts, base;
         for (int i = 0; i < reps; ++i) {
-            ds.moveTo(ds.recordCount() / 2);
-            t.restart();
-            ds.edit();
-            ds.setValue(QStringLiteral("Telefon"), QStringLiteral("06-30-%1").arg(i));
-            ds.post();
-            posts.push_back(msSince(t));
+            posts.push_back(timedPost(ds, i));
             t.restart();
             raw.exec("BEGIN");
             raw.exec("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?", {QByteArray("06-70-") + QByteArray::number(i), key});
