@@ -432,7 +432,12 @@ bool Tfrm_Main::Inditas()
     m_tipusSzuro = -1;
     BeallitasOlvas(Beall(), f);
     const TBeall &b = Beall();
-    if (elsoIndulas(f, b)) {
+    Db::ServerSettings kiszolgalo = Db::ServerSettings::read(IniFile(f.settingsFile));
+    if (!kiszolgalo.hiba.isEmpty()) {
+        HibaUzenet(kiszolgalo.hiba, this);
+        return false;
+    }
+    if (elsoIndulas(f, b, kiszolgalo.motor)) {
         if (!ujAdatmappa(b.Adatmappa))
             return false;
     } else if (!QFileInfo(b.Adatmappa).isDir()) {
@@ -446,11 +451,6 @@ bool Tfrm_Main::Inditas()
                                            "A program az alapértelmezett mappát használja: %2.")
                                 .arg(QDir::toNativeSeparators(b.Utvonal), QDir::toNativeSeparators(b.Adatmappa)),
                             this);
-    Db::ServerSettings kiszolgalo = Db::ServerSettings::read(IniFile(f.settingsFile));
-    if (!kiszolgalo.hiba.isEmpty()) {
-        HibaUzenet(kiszolgalo.hiba, this);
-        return false;
-    }
     if (!kiszolgaloJelszo(kiszolgalo, this))
         return false;
     // Whatever fails from here on ends the start in the error box, never in an
@@ -465,15 +465,14 @@ bool Tfrm_Main::Inditas()
     }
 }
 
-bool Tfrm_Main::elsoIndulas(const Folders &f, const TBeall &b)
+bool Tfrm_Main::elsoIndulas(const Folders &f, const TBeall &b, Db::Engine motor)
 {
     // Only an installed program (its data in the user's application-data
     // folder) with no other folder set: an unreachable folder that was set
     // must never be replaced by a new, empty one.
     // A workstation of a server keeps its tables there.
     return f.dataRoot != f.program && b.Utvonal == f.defaultDataFolder() &&
-           !QFileInfo::exists(Db::databaseFile(b.Adatmappa)) &&
-           Db::ServerSettings::read(IniFile(f.settingsFile)).motor == Db::Engine::SQLite;
+           !QFileInfo::exists(Db::databaseFile(b.Adatmappa)) && motor == Db::Engine::SQLite;
 }
 
 bool Tfrm_Main::ujAdatmappa(const QString &folder)

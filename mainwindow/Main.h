@@ -8,6 +8,7 @@
 #include <QRect>
 
 namespace Db {
+enum class Engine;
 struct ServerSettings;
 }
 
@@ -84,7 +85,7 @@ private:
     QString beallitOlvas();
     // The first start of an installed program: its default data folder holds
     // no database yet, so a new one is made there and the user told where.
-    static bool elsoIndulas(const Folders &f, const TBeall &b);
+    static bool elsoIndulas(const Folders &f, const TBeall &b, Db::Engine motor);
     bool ujAdatmappa(const QString &folder);
     // The start-up from opening the database on (with the password asked, if any); throws.
     bool megnyit(const Db::ServerSettings &kiszolgalo);

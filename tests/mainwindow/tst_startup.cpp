@@ -247,18 +247,33 @@ void TestStartup::installedFirstStart_data()
 {
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("utvonal");  // in the settings file of the data root; empty: no file
+    QTest::addColumn<QString>("motor");    // [Adatbazis] Motor=, empty: none written
     QTest::addColumn<bool>("made");
-    QTest::newRow("installed, first start: made") << true << QString() << true;
-    QTest::newRow("installed, the default folder set: made") << true << "<default>" << true;
-    QTest::newRow("installed, a share set and unreachable: refused") << true << "<root>/megosztas" << false;
-    QTest::newRow("self-contained, its data folder missing: refused") << false << QString() << false;
+    QTest::addColumn<QString>("refusal");
+    const QString missing = QStringLiteral("Nem létező adatbázis mappa.");
+    QTest::newRow("installed, first start: made") << true << QString() << QString() << true << QString();
+    QTest::newRow("installed, the default folder set: made") << true << "<default>" << QString() << true << QString();
+    QTest::newRow("installed, a share set and unreachable: refused")
+        << true << "<root>/megosztas" << QString() << false << missing;
+    QTest::newRow("self-contained, its data folder missing: refused")
+        << false << QString() << QString() << false << missing;
+    // A workstation of a server keeps no tables in the folder; a misspelt
+    // engine is refused before anything is made.
+    QTest::newRow("installed, a server set: nothing made")
+        << true << "<default>" << "PostgreSQL" << false << missing;
+    QTest::newRow("installed, an unknown engine: refused first")
+        << true << "<default>" << "Postgres" << false
+        << "A Vorn.ini [Adatbazis] szakaszában ismeretlen az adatbázismotor: Motor=Postgres. "
+           "SQLite vagy PostgreSQL lehet.";
 }
 
 void TestStartup::installedFirstStart()
 {
     QFETCH(bool, installed);
     QFETCH(QString, utvonal);
+    QFETCH(QString, motor);
     QFETCH(bool, made);
+    QFETCH(QString, refusal);
     const QString root = m_folder->root();
     const QString program = root + "/usr/bin";
     QVERIFY(QDir().mkpath(program));
@@ -272,7 +287,8 @@ void TestStartup::installedFirstStart()
     if (!utvonal.isEmpty()) {
         QVERIFY(QDir().mkpath(folders().dataRoot));
         utvonal.replace("<default>", data).replace("<root>", root);
-        writeIni("[Alapertek]\nUtvonal=" + utvonal + "\n");
+        writeIni("[Alapertek]\nUtvonal=" + utvonal + "\n" +
+                 (motor.isEmpty() ? QString() : "[Adatbazis]\nMotor=" + motor + "\n"));
     }
     {
         Tfrm_Main w;
@@ -294,7 +310,7 @@ void TestStartup::installedFirstStart()
             // Closing writes the settings into the data root, with the folder used.
             QCOMPARE(IniFile(folders().settingsFile).value("Alapertek", "Utvonal"), data);
         } else {
-            QCOMPARE(MessageBoxHook::shown()[0].text, QString("Nem létező adatbázis mappa."));
+            QCOMPARE(MessageBoxHook::shown()[0].text, refusal);
             QVERIFY(!QFileInfo::exists(data));
         }
     }
