@@ -15,6 +15,7 @@
 #include "platform/ui/SzovegBeker.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -28,9 +29,11 @@ namespace {
 
 constexpr Qt::Alignment Jobbra = Qt::AlignRight | Qt::AlignVCenter;
 
-// The rows read in one step after the first screen: a few milliseconds'
-// work, so the window answers the keys and paints between the steps.
-constexpr int OlvasasLepes = 500;
+// The list is read OlvasasLepes rows at a time: one such read is the first
+// screen; after it is painted, each step reads for about OlvasasIdo ms, so
+// the window answers the keys and paints between the steps.
+constexpr int OlvasasLepes = 250;
+constexpr int OlvasasIdo = 50;
 
 // A date the statement gives as stored text ("2027-03-02").
 QString datumSzoveg(const QVariant &v)
@@ -151,6 +154,7 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent)
     addStrip(savo);
     connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Megnyit(); }));
     connect(m_olvaso, &QTimer::timeout, this, guarded(this, [this] { Olvas(); }));
+    grid()->viewport()->installEventFilter(this);
 
     m_lista->setQuery(TagdijhatralekSql(false), parameterek(ev()));
     for (int i = 0; i < 3; ++i)
@@ -203,15 +207,31 @@ void Tfrm_Tagdijhatralek::Megnyit()
     const QVariantMap p = parameterek(ev());
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         m_lista->setParam(it.key(), it.value());
+    m_olvaso->stop();
     m_lista->openUnread();
-    Olvas();
+    m_festesre = m_lista->fetchMore(OlvasasLepes);
+    Allapot();
+}
+
+bool Tfrm_Tagdijhatralek::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_festesre && e->type() == QEvent::Paint && o == grid()->viewport()) {
+        m_festesre = false;
+        m_olvaso->start(0);  // the rest once this paint is done
+    }
+    return ListWindow::eventFilter(o, e);
 }
 
 void Tfrm_Tagdijhatralek::Olvas()
 {
     // Stopped first: a step the storage refuses shows its error once.
     m_olvaso->stop();
-    if (m_lista->fetchMore(OlvasasLepes))
+    QElapsedTimer ido;
+    ido.start();
+    bool tovabb = true;
+    while (tovabb && ido.elapsed() < OlvasasIdo)
+        tovabb = m_lista->fetchMore(OlvasasLepes);
+    if (tovabb)
         m_olvaso->start(0);
     Allapot();
 }

@@ -38,6 +38,8 @@ protected:
     // Double-click, Enter, F4: the member's payments window; a year now paid
     // takes the row off the list.
     void editRow() override;
+    // The first paint of the grid starts reading the rest of the list.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void Olvas();  // the next step of the list's rows
@@ -49,6 +51,7 @@ private:
     DataSet *m_lista;
     QSpinBox *m_ev;
     QTimer *m_olvaso;
+    bool m_festesre = false;  // the rest is read once the first screen is painted
     QSet<int> m_jelolt;
     // The last fee payment and the year's reminders of the members shown,
     // read when a row is first shown, so a long list opens at once.

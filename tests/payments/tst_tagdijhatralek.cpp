@@ -214,14 +214,17 @@ private slots:
         QVERIFY2(festes.sorok < Sok, qPrintable(QString::number(festes.sorok)));
         if (!w.Tbl()->allRead())
             QVERIFY2(w.statusPanel(1)->text().startsWith(QStringLiteral("olvasás… ")), qPrintable(w.statusPanel(1)->text()));
-        w.Tbl()->moveTo(30);
-        w.grid()->verticalScrollBar()->setValue(300);  // the current row out of sight
+        w.Tbl()->moveTo(5);
+        QScrollBar *gorgeto = w.grid()->verticalScrollBar();
+        gorgeto->setValue(gorgeto->maximum());  // the current row out of sight
+        const int gorgetve = gorgeto->value();
+        QVERIFY(gorgetve > 100);
         QTRY_VERIFY(w.Tbl()->allRead());
         QCOMPARE(w.model()->rowCount(), Sok + 3);
         QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("2503 tag, 30 036 000 Ft"));
-        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("2503: 31"));
-        QCOMPARE(w.grid()->currentIndex().row(), 30);
-        QCOMPARE(w.grid()->verticalScrollBar()->value(), 300);
+        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("2503: 6"));
+        QCOMPARE(w.grid()->currentIndex().row(), 5);
+        QCOMPARE(gorgeto->value(), gorgetve);
         QCOMPARE(w.model()->index(Sok + 2, 1).data().toString(), QStringLiteral("Zoltán Ödön"));
     }
 
