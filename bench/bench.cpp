@@ -39,6 +39,7 @@
 #include "members/TagImport.h"
 #include "foundation/Kodlap.h"
 #include "payments/Befizet.h"
+#include "payments/Tagdij.h"
 #include "payments/Tagdijhatralek.h"
 #include "payments/rptFelszolitas.h"
 #include "payments/rptFizLista.h"
@@ -509,8 +510,8 @@ const Goal Goals[] = {
     {"HTML export", 1.5, 0, 0},
     {"member list by name laid out", 1.5, 0, 0},
     {"payment list by name", 1.5, 0, 0},
-    {"arrears window", 1.5, 0, 0},
-    {"arrears window", 0, 300, 100000},
+    {"arrears list read whole", 1.5, 0, 0},
+    {"arrears first screen painted", 0, 300, 100000},
     {"catch summary", 1.5, 0, 0},
     {"returns window opened on a year", 1.5, 0, 0},
     {"returns: F9 to the new state", 0, 30, 100000},
@@ -1587,33 +1588,104 @@ void benchPayments(const QString &root, int members, int reps)
                                : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
     }
 
-    // (c) the arrears window opened on 2024 and its first screen read, beside
-    // the same statement through the raw API read whole.
+    // (c) the arrears window as the user meets it: the command's whole work
+    // (TagdijhatralekMutat, what "Tagdíjhátralék" runs) timed to its grid's
+    // first paint with rows and to its list read whole (the status giving the
+    // count), then the year 2024 chosen in it, timed the same way; each beside
+    // the same statement of that year through the raw API, read whole.
     if (wanted("payments")) {
-        std::vector<double> vorn, base;
-        int rows = 0, rawRows = 0;
-        for (int i = 0; i < reps; ++i) {
-            t.restart();
+        const int most = QDate::currentDate().year();
+        const auto rawHatralek = [&](int ev, int &rows, bool reszletek) {
+            QElapsedTimer rt;
+            rt.start();
+            Stmt st(raw.get(), TagdijhatralekSql(reszletek).toUtf8().constData());
+            const QVariantMap p = TagdijParameterek(ev);
+            const QByteArray kezdet = p.value(QStringLiteral("evkezdet")).toString().toUtf8();
+            const QByteArray vege = p.value(QStringLiteral("evvege")).toString().toUtf8();
+            sqlite3_bind_int(st.get(), sqlite3_bind_parameter_index(st.get(), ":ev"), ev);
+            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evkezdet"), kezdet.constData(), -1,
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evvege"), vege.constData(), -1,
+                              SQLITE_TRANSIENT);
+            rows = stepAll(st, sink);
+            return msSince(rt);
+        };
+        // Phase 0: the command on this year; phase 1: 2024 chosen in the window.
+        struct Figyelo : QObject {
+            QElapsedTimer t;
+            QTimer poll;
+            int phase = 0;
+            bool painted = false;
+            double first[2] = {}, whole[2] = {};
+            int rows[2] = {};
+            Tfrm_Tagdijhatralek *window() const
             {
-                Tfrm_Tagdijhatralek w;
-                w.evValaszto()->setValue(2024);  // opens the list of that year
-                sink += readRows(*w.Tbl(), 40);
-                rows = w.Tbl()->recordCount();
+                return qobject_cast<Tfrm_Tagdijhatralek *>(QApplication::activeModalWidget());
             }
-            vorn.push_back(msSince(t));
-            t.restart();
-            Stmt st(raw.get(), TagdijhatralekSql().toUtf8().constData());
-            sqlite3_bind_int(st.get(), sqlite3_bind_parameter_index(st.get(), ":ev"), 2024);
-            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evkezdet"), "2024-01-01", -1,
-                              SQLITE_STATIC);
-            sqlite3_bind_text(st.get(), sqlite3_bind_parameter_index(st.get(), ":evvege"), "2024-12-31", -1,
-                              SQLITE_STATIC);
-            rawRows = stepAll(st, sink);
-            base.push_back(msSince(t));
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                Tfrm_Tagdijhatralek *w = e->type() == QEvent::Paint && !painted ? window() : nullptr;
+                if (w && o == w->grid()->viewport() && w->model()->rowCount() > 0) {
+                    painted = true;
+                    // After this paint is done.
+                    QTimer::singleShot(0, this, [this] {
+                        first[phase] = msSince(t);
+                        poll.start(1);
+                    });
+                }
+                return false;
+            }
+            void check()
+            {
+                Tfrm_Tagdijhatralek *w = window();
+                if (!w || !w->Tbl()->allRead())
+                    return;
+                poll.stop();
+                whole[phase] = msSince(t);
+                rows[phase] = w->Tbl()->recordCount();
+                if (phase == 1) {
+                    w->reject();
+                    return;
+                }
+                phase = 1;
+                painted = false;
+                t.restart();
+                w->evValaszto()->setValue(2024);
+            }
+        };
+        // The window reads the last payment and the reminders of the rows it
+        // paints only; the raw figure reads them for every row, the plain one
+        // (in the note) without them.
+        std::vector<double> first[2], whole[2], base[2], plain[2];
+        int rows[2] = {}, rawRows[2] = {};
+        for (int i = 0; i < reps; ++i) {
+            Figyelo f;
+            QObject::connect(&f.poll, &QTimer::timeout, &f, [&f] { f.check(); });
+            qApp->installEventFilter(&f);
+            QTimer::singleShot(120000, &f, [&f] {  // a window that never paints rows ends, its figures 0
+                if (Tfrm_Tagdijhatralek *w = f.window())
+                    w->reject();
+            });
+            f.t.start();
+            TagdijhatralekMutat();
+            qApp->removeEventFilter(&f);
+            for (int k = 0; k < 2; ++k) {
+                first[k].push_back(f.first[k]);
+                whole[k].push_back(f.whole[k]);
+                rows[k] = f.rows[k];
+                base[k].push_back(rawHatralek(k == 0 ? most : 2024, rawRows[k], true));
+                plain[k].push_back(rawHatralek(k == 0 ? most : 2024, rawRows[k], false));
+            }
         }
-        report(QStringLiteral("arrears window of 2024 opened"), members, median(vorn), median(base),
-               rows == rawRows ? QStringLiteral("%1 members owe, %2 payments").arg(rows).arg(members * 3)
-                               : QStringLiteral("ROWS %1, RAW %2").arg(rows).arg(rawRows));
+        for (int k = 0; k < 2; ++k) {
+            const QString how = k == 0 ? QStringLiteral(", command (%1)").arg(most) : QStringLiteral(", 2024 chosen");
+            const QString owe =
+                (rows[k] == rawRows[k] ? QStringLiteral("%1 members owe, %2 payments").arg(rows[k]).arg(members * 3)
+                                       : QStringLiteral("ROWS %1, RAW %2").arg(rows[k]).arg(rawRows[k])) +
+                QStringLiteral("; raw without the last payment and reminders %1 ms").arg(median(plain[k]), 0, 'f', 0);
+            report(QStringLiteral("arrears first screen painted") + how, members, median(first[k]), median(base[k]), owe);
+            report(QStringLiteral("arrears list read whole") + how, members, median(whole[k]), median(base[k]), owe);
+        }
         progress("arrears plan: %s\n",
                  queryPlan(raw.get(), TagdijhatralekSql().toUtf8().constData()).toUtf8().constData());
     }

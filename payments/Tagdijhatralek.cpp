@@ -15,10 +15,12 @@
 #include "platform/ui/SzovegBeker.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -26,6 +28,12 @@
 namespace {
 
 constexpr Qt::Alignment Jobbra = Qt::AlignRight | Qt::AlignVCenter;
+
+// The list is read OlvasasLepes rows at a time: one such read is the first
+// screen; after it is painted, each step reads for about OlvasasIdo ms, so
+// the window answers the keys and paints between the steps.
+constexpr int OlvasasLepes = 250;
+constexpr int OlvasasIdo = 50;
 
 // A date the statement gives as stored text ("2027-03-02").
 QString datumSzoveg(const QVariant &v)
@@ -76,7 +84,8 @@ QString TagdijhatralekSql(bool reszletek)
              TagdijHatralekSql(QStringLiteral("u")));
 }
 
-Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), m_lista(new DataSet(this))
+Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent)
+    : ListWindow(parent), m_lista(new DataSet(this)), m_olvaso(new QTimer(this))
 {
     setObjectName("frm_Tagdijhatralek");
     setWindowTitle(QStringLiteral("Tagdíjhátralékosok"));
@@ -117,7 +126,7 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), 
     auto *aLevel = parancs("aLevel", QStringLiteral("Felszólító levél"), QStyle::SP_FileDialogDetailedView,
                            QKeySequence(Qt::CTRL | Qt::Key_L), tagoknak([this](const QList<int> &tagok) {
                                FelszolitasLevel(tagok, ev(), this);
-                               m_lista->refresh();
+                               reszletekUjra();
                            }));
     auto *aBoritek = parancs("aBoritek", QStringLiteral("Boríték"), QStyle::SP_MessageBoxInformation, {},
                              tagoknak([this](const QList<int> &tagok) { BoritekNyomtat(tagok, false, this); }));
@@ -144,6 +153,8 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent) : ListWindow(parent), 
     sor->addStretch(1);
     addStrip(savo);
     connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Megnyit(); }));
+    connect(m_olvaso, &QTimer::timeout, this, guarded(this, [this] { Olvas(); }));
+    grid()->viewport()->installEventFilter(this);
 
     m_lista->setQuery(TagdijhatralekSql(false), parameterek(ev()));
     for (int i = 0; i < 3; ++i)
@@ -196,21 +207,49 @@ void Tfrm_Tagdijhatralek::Megnyit()
     const QVariantMap p = parameterek(ev());
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         m_lista->setParam(it.key(), it.value());
-    m_lista->open();
+    m_olvaso->stop();
+    m_lista->openUnread();
+    m_festesre = m_lista->fetchMore(OlvasasLepes);
+    Allapot();
+}
+
+bool Tfrm_Tagdijhatralek::eventFilter(QObject *o, QEvent *e)
+{
+    if (m_festesre && e->type() == QEvent::Paint && o == grid()->viewport()) {
+        m_festesre = false;
+        m_olvaso->start(0);  // the rest once this paint is done
+    }
+    return ListWindow::eventFilter(o, e);
+}
+
+void Tfrm_Tagdijhatralek::Olvas()
+{
+    // Stopped first: a step the storage refuses shows its error once.
+    m_olvaso->stop();
+    QElapsedTimer ido;
+    ido.start();
+    bool tovabb = true;
+    while (tovabb && ido.elapsed() < OlvasasIdo)
+        tovabb = m_lista->fetchMore(OlvasasLepes);
+    if (tovabb)
+        m_olvaso->start(0);
+    Allapot();
 }
 
 void Tfrm_Tagdijhatralek::Allapot()
 {
     const int n = m_lista->isOpen() ? m_lista->recordCount() : 0;
-    QString s = m_osszeg >= 0 ? QStringLiteral("%1 tag, %2 Ft").arg(n).arg(Formats::grouped(m_osszeg * n))
-                              : QStringLiteral("%1 tag").arg(n);
+    QString s = !m_lista->allRead() ? QStringLiteral("olvasás… %1 tag").arg(n)
+                : m_osszeg >= 0     ? QStringLiteral("%1 tag, %2 Ft").arg(n).arg(Formats::grouped(m_osszeg * n))
+                                    : QStringLiteral("%1 tag").arg(n);
     if (!m_jelolt.isEmpty())
         s += QStringLiteral(", jelölve: %1").arg(m_jelolt.size());
     statusPanel(1)->setText(s);
 }
 
-QList<int> Tfrm_Tagdijhatralek::Kivalasztott() const
+QList<int> Tfrm_Tagdijhatralek::Kivalasztott()
 {
+    m_lista->fetchAll();
     QList<int> out;
     for (int r = 0; r < m_lista->recordCount(); ++r) {
         const int k = m_lista->valueAt(r, QStringLiteral("Ugyfel")).toInt();
@@ -231,13 +270,24 @@ void Tfrm_Tagdijhatralek::Jelol()
     Allapot();
 }
 
+void Tfrm_Tagdijhatralek::reszletekUjra()
+{
+    m_reszletek.clear();
+    grid()->viewport()->update();
+}
+
 void Tfrm_Tagdijhatralek::editRow()
 {
     if (m_lista->isEmpty())
         return;
-    BefizetMutat(m_lista->value(QStringLiteral("Ugyfel")).toInt(), m_lista->value(QStringLiteral("Ugyfel_nev")).toString(),
+    // The payments are written while no read of the list is open.
+    m_lista->fetchAll();
+    const int ugyfel = m_lista->value(QStringLiteral("Ugyfel")).toInt();
+    BefizetMutat(ugyfel, m_lista->value(QStringLiteral("Ugyfel_nev")).toString(),
                  m_lista->value(QStringLiteral("Horgigszam")).toString(), this);
-    m_lista->refresh();
+    // Only this member's row is read again: it leaves when the year is paid now.
+    m_reszletek.remove(ugyfel);
+    m_lista->refreshCurrent(QStringLiteral("Ugyfel"));
 }
 
 void Tfrm_Tagdijhatralek::Nyomtat()
@@ -287,6 +337,7 @@ void Tfrm_Tagdijhatralek::Rogzit()
 {
     if (m_lista->isEmpty())
         return;
+    m_lista->fetchAll();  // the reminders are written while no read of the list is open
     QList<int> tagok;
     if (m_jelolt.isEmpty())
         tagok << m_lista->value(QStringLiteral("Ugyfel")).toInt();
@@ -300,13 +351,13 @@ void Tfrm_Tagdijhatralek::Rogzit()
     if (mod.isEmpty())
         return;
     FelszolitasRogzit(tagok, ev(), QDate::currentDate(), mod);
-    m_lista->refresh();
+    reszletekUjra();
 }
 
 void TagdijhatralekMutat(QWidget *owner)
 {
     Tfrm_Tagdijhatralek w(owner);
-    w.Tbl()->open();
+    w.Megnyit();
     w.exec();
     w.Tbl()->close();
 }

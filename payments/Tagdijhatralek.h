@@ -10,6 +10,7 @@
 
 class QAction;
 class QSpinBox;
+class QTimer;
 
 // The members who owe the year :ev (parameters :ev, :evkezdet, :evvege), in
 // Hungarian name order; with reszletek also their last fee payment and the
@@ -23,8 +24,13 @@ public:
     DataSet *Tbl() const { return m_lista; }
     QSpinBox *evValaszto() const { return m_ev; }
     int ev() const;
-    // The marked members, or every member of the list when none is marked.
-    QList<int> Kivalasztott() const;
+    // The list of the chosen year: its first screen is read at once, the rest
+    // in steps while the window is shown; the status gives the count (and the
+    // sum) once every row is read.
+    void Megnyit();
+    // The marked members, or every member of the list (read whole first) when
+    // none is marked.
+    QList<int> Kivalasztott();
     // Marks or unmarks the current row.
     void Jelol();
 
@@ -32,15 +38,20 @@ protected:
     // Double-click, Enter, F4: the member's payments window; a year now paid
     // takes the row off the list.
     void editRow() override;
+    // The first paint of the grid starts reading the rest of the list.
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void Megnyit();  // the list of the chosen year
+    void Olvas();  // the next step of the list's rows
     void Allapot();
+    void reszletekUjra();  // the reminders recorded show
     void Nyomtat();
     void Rogzit();
 
     DataSet *m_lista;
     QSpinBox *m_ev;
+    QTimer *m_olvaso;
+    bool m_festesre = false;  // the rest is read once the first screen is painted
     QSet<int> m_jelolt;
     // The last fee payment and the year's reminders of the members shown,
     // read when a row is first shown, so a long list opens at once.

@@ -356,8 +356,11 @@ void DataSet::refreshCurrent(const QString &keyField)
                      m_connection);
     st.bind(m_params);
     st.bindAt(st.parameterCount(), value(column));
-    if (!st.step())
+    if (!st.step()) {
+        m_rows.erase(m_rows.begin() + (m_current - m_first));
+        rowsChanged(m_current);
         return;
+    }
     std::vector<QVariant> &values = m_rows[size_t(m_current - m_first)].values;
     for (int c = 0; c < m_valueCount; ++c)
         values[size_t(c)] = readTyped(st, c, m_slotTypes[size_t(c)]);
@@ -496,9 +499,11 @@ bool DataSet::fetchMore(int count)
 {
     if (!m_pending)
         return false;
-    const bool wasEmpty = isEmpty();
+    const int before = recordCount();
     readPending(m_rows, count);
-    if (wasEmpty && !isEmpty()) {
+    if (recordCount() > before)
+        emit rowsAppended(before, recordCount() - 1);
+    if (before == 0 && !isEmpty()) {
         m_current = 0;
         m_bof = m_eof = false;
         emit currentChanged();

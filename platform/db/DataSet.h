@@ -112,7 +112,8 @@ public:
     void refresh(); // reloads, keeping the current row when it still exists
     // A query: reads the current row again, the query's row with the same
     // value of keyField, after what it shows was written; the other rows and
-    // their order stay. Nothing changes when the query no longer gives it.
+    // their order stay. When the query no longer gives it, the row leaves the
+    // list and the row after it becomes current.
     void refreshCurrent(const QString &keyField);
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -151,8 +152,10 @@ public:
     // rows a query opened with openUnread() has still to read.
     void fetchAll();
     // Reads up to count more rows of a query opened with openUnread(), after
-    // those read; false once every row is read.
+    // those read (rowsAppended() tells the views); false once every row is read.
     bool fetchMore(int count);
+    // False while a query opened with openUnread() has rows still to read.
+    bool allRead() const { return !m_pending; }
     // A query opened with Keep::WantedRows forgets the rows before row: their
     // values read as null from then on; the others keep their numbers. Other
     // sets keep every row.
@@ -192,6 +195,9 @@ public:
 signals:
     void currentChanged(); // the current row moved (also after a reload)
     void dataReset();      // the rows were reloaded
+    // The rows first to last were read after the others (fetchMore): a view
+    // grows by them and keeps its current row and scroll.
+    void rowsAppended(int first, int last);
     void stateChanged();
     void bufferChanged(const QString &field); // a value of the edit buffer was set
     // The rows are the same, but their values may have changed (read afresh,

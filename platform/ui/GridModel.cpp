@@ -5,6 +5,13 @@
 GridModel::GridModel(DataSet *ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
     connect(ds, &DataSet::dataReset, this, &GridModel::reset);
+    connect(ds, &DataSet::rowsAppended, this, [this](int, int last) {
+        if (last < m_rows)
+            return;
+        beginInsertRows({}, m_rows, last);
+        m_rows = last + 1;
+        endInsertRows();
+    });
     connect(ds, &DataSet::currentChanged, this, &GridModel::currentMoved);
     connect(ds, &DataSet::valuesChanged, this, [this] {
         if (m_rows > 0 && !m_columns.empty())

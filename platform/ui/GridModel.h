@@ -1,7 +1,7 @@
 #pragma once
 // A read-only table model over a data set: one row per data-set row, columns
-// as defined. Resets when the data set reloads; the vertical header marks the
-// current row.
+// as defined. Resets when the data set reloads, grows by the rows it reads
+// after the others; the vertical header marks the current row.
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>

@@ -5,6 +5,9 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+#include <limits>
+
 GridView::GridView(QWidget *parent) : QTableView(parent)
 {
     setEditTriggers(NoEditTriggers);
@@ -33,6 +36,24 @@ void GridView::changeEvent(QEvent *e)
     QTableView::changeEvent(e);
     if (e->type() == QEvent::FontChange)
         fitToFont();
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    DataSet *ds = m_model ? m_model->dataSet() : nullptr;
+    if (ds && ds->isOpen() && !ds->allRead()) {
+        const int row = std::max(0, currentIndex().row());
+        int upTo = -1; // the last row the move may reach
+        if (action == MoveEnd && (modifiers & Qt::ControlModifier))
+            upTo = std::numeric_limits<int>::max();
+        else if (action == MovePageDown)
+            upTo = row + viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+        else if (action == MoveDown || action == MoveNext)
+            upTo = row + 1;
+        if (upTo >= ds->recordCount())
+            runGuarded(this, [&] { ds->fetchMore(upTo == std::numeric_limits<int>::max() ? upTo : upTo + 1 - ds->recordCount()); });
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 // Rows as high as a line of text, as the program's font size changes.

@@ -17,6 +17,9 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    // A list still being read: a move towards its end reads the rows it goes
+    // to first (Ctrl+End every row), so the keys reach its real last row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // Typed characters never move the grid by themselves; windows decide.
     void keyboardSearch(const QString &) override {}
 

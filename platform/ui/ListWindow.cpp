@@ -204,6 +204,7 @@ void ListWindow::setDataSet(DataSet *ds, std::vector<GridColumn> columns)
     m_grid->setGridModel(m_model);
     connect(ds, &DataSet::currentChanged, this, &ListWindow::updateStatus);
     connect(ds, &DataSet::dataReset, this, &ListWindow::updateStatus);
+    connect(ds, &DataSet::rowsAppended, this, &ListWindow::updateStatus);
     updateStatus();
 }
 

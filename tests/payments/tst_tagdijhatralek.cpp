@@ -1,6 +1,7 @@
 // The arrears window: the year chooser, the list of the active members who owe
-// the year, the count and sum, the payments window opened from a row and the
-// row leaving once the fee is paid, the reminders recorded, and the CSV.
+// the year (its first screen shown before the rest is read), the count and
+// sum, the payments window opened from a row and the row leaving once the fee
+// is paid, the reminders recorded, and the CSV.
 #include "output/Kimenet.h"
 #include "payments/Tagdijhatralek.h"
 #include "platform/db/DataSet.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -52,6 +54,41 @@ void adatok()
              "(3, ?, ?, 'levél')",
              {Ev, nap(Ev, 3, 1), Ev, nap(Ev, 3, 9), Ev - 1, nap(Ev - 1, 4, 1)});
 }
+
+// A long list: n more active members who owe, "Tag 00001" ... between Dávid
+// and Zoltán in name order, so the list is read in several steps.
+const int Sok = 2500;
+void sokTag()
+{
+    Db::Transaction t;
+    for (int i = 1; i <= Sok; ++i)
+        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Tipus, Aktiv) VALUES (?, ?, ?, 1, 'I')",
+                 {100 + i, QStringLiteral("Tag %1").arg(i, 5, 10, QLatin1Char('0')), 100 + i});
+    t.commit();
+}
+
+// Whether the data set had every row read when the grid first painted rows.
+class ElsoFestes : public QObject {
+public:
+    explicit ElsoFestes(Tfrm_Tagdijhatralek &w) : m_w(w) { w.grid()->viewport()->installEventFilter(this); }
+    bool festett = false;
+    bool mindOlvasva = false;
+    int sorok = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !festett && m_w.model()->rowCount() > 0) {
+            festett = true;
+            mindOlvasva = m_w.Tbl()->allRead();
+            sorok = m_w.model()->rowCount();
+        }
+        return false;
+    }
+
+private:
+    Tfrm_Tagdijhatralek &m_w;
+};
 
 QStringList sorok(Tfrm_Tagdijhatralek &w)
 {
@@ -159,6 +196,108 @@ private slots:
                                d->reject();
                            }));
         QCOMPARE(sorok(w).size(), 2);
+    }
+
+    // A long list paints its first screen before the rest is read; the rest
+    // comes in steps, the grid growing under the user's row and scroll, and the
+    // status gives the count and sum once every row is read.
+    void firstScreenBeforeTheRest()
+    {
+        sokTag();
+        Db::exec("UPDATE beallit SET tagdij_osszeg = 12000");
+        Tfrm_Tagdijhatralek w;
+        ElsoFestes festes(w);
+        w.Megnyit();
+        w.show();
+        QTRY_VERIFY(festes.festett);
+        QVERIFY(!festes.mindOlvasva);
+        QVERIFY2(festes.sorok < Sok, qPrintable(QString::number(festes.sorok)));
+        if (!w.Tbl()->allRead())
+            QVERIFY2(w.statusPanel(1)->text().startsWith(QStringLiteral("olvasás… ")), qPrintable(w.statusPanel(1)->text()));
+        w.Tbl()->moveTo(5);
+        QScrollBar *gorgeto = w.grid()->verticalScrollBar();
+        gorgeto->setValue(gorgeto->maximum());  // the current row out of sight
+        const int gorgetve = gorgeto->value();
+        QVERIFY(gorgetve > 100);
+        QTRY_VERIFY(w.Tbl()->allRead());
+        QCOMPARE(w.model()->rowCount(), Sok + 3);
+        QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("2503 tag, 30 036 000 Ft"));
+        QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("2503: 6"));
+        QCOMPARE(w.grid()->currentIndex().row(), 5);
+        QCOMPARE(gorgeto->value(), gorgetve);
+        QCOMPARE(w.model()->index(Sok + 2, 1).data().toString(), QStringLiteral("Zoltán Ödön"));
+    }
+
+    // Keys that go towards the end reach rows not read yet: Ctrl+End the last
+    // row of the whole list, PgDn and Down past the rows read so far.
+    void keysReachRowsNotReadYet_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fromLastRead");
+        QTest::addColumn<int>("expected");  // -1: past the rows read before the key
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << false << Sok + 2;
+        QTest::newRow("PgDn") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << true << -1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << true << -1;
+    }
+    void keysReachRowsNotReadYet()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, fromLastRead);
+        QFETCH(int, expected);
+        sokTag();
+        Tfrm_Tagdijhatralek w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Megnyit();  // the first screen read; no events run until the key
+        const int olvasott = w.Tbl()->recordCount();
+        QVERIFY(!w.Tbl()->allRead());
+        if (fromLastRead)
+            w.Tbl()->moveTo(olvasott - 1);
+        QTest::keyClick(w.grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const int sor = w.Tbl()->currentRow();
+        QCOMPARE(w.grid()->currentIndex().row(), sor);
+        if (expected >= 0) {
+            QCOMPARE(sor, expected);
+            QCOMPARE(w.Tbl()->value("Ugyfel_nev").toString(), QStringLiteral("Zoltán Ödön"));
+        } else {
+            QVERIFY2(sor > olvasott - 1, qPrintable(QStringLiteral("%1 of %2 read").arg(sor).arg(olvasott)));
+            QCOMPARE(w.Tbl()->value("Ugyfel_nev").toString(), QStringLiteral("Tag %1").arg(sor - 1, 5, 10, QLatin1Char('0')));
+        }
+        QTRY_VERIFY(w.Tbl()->allRead());
+        QCOMPARE(w.Tbl()->currentRow(), sor);
+    }
+
+    // Enter while the list is still read: the whole list is read first, and
+    // after the payments window only the paid member's row leaves; the list is
+    // not read again (a member who came to owe meanwhile is not there yet).
+    void paidRowLeavesWithoutReadingTheListAgain()
+    {
+        sokTag();
+        Tfrm_Tagdijhatralek w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Megnyit();
+        QVERIFY(!w.Tbl()->allRead());
+        QCOMPARE(w.Tbl()->value("Ugyfel_nev").toString(), QStringLiteral("Csaba Ferenc"));
+        int olvasva = -1;
+        QVERIFY(driveModal([&] { QTest::keyClick(w.grid(), Qt::Key_Return); },
+                           [&](QDialog *d) {
+                               olvasva = w.Tbl()->recordCount();
+                               Db::exec("INSERT INTO ugyfel_fiz (ugyfel, fiztip, datum, lejarat) VALUES (3, 1, ?, ?)",
+                                        {nap(Ev, 4, 1), nap(Ev, 12, 31)});
+                               Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam, Tipus, Aktiv) "
+                                        "VALUES (99, 'Ábel Új', 99, 1, 'I')");
+                               d->reject();
+                           }));
+        QCOMPARE(olvasva, Sok + 3);
+        QCOMPARE(w.Tbl()->recordCount(), Sok + 2);
+        QCOMPARE(w.Tbl()->currentRow(), 0);
+        QCOMPARE(w.model()->index(0, 1).data().toString(), QStringLiteral("Dávid Tóth"));
+        QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("2502 tag"));
+        for (int r = 0; r < w.Tbl()->recordCount(); ++r)
+            QVERIFY(w.Tbl()->valueAt(r, "Ugyfel").toInt() != 99);
     }
 
     void reminderRecordedAnotherWay()

@@ -617,7 +617,8 @@ void TestDataSet::walkOfAQueryAndStopping()
 }
 
 // A query opened unread reads its rows in order as they are asked for: the
-// same rows, values and types as read at once, with its parameters and filter.
+// same rows, values and types as read at once, with its parameters and filter;
+// each read tells the views which rows came.
 void TestDataSet::queryReadsItsRowsAsWanted()
 {
     const auto prepare = [](DataSet &q) {
@@ -640,18 +641,25 @@ void TestDataSet::queryReadsItsRowsAsWanted()
     DataSet q;
     prepare(q);
     q.openUnread();
+    QSignalSpy appended(&q, &DataSet::rowsAppended);
     QVERIFY(q.isOpen());
+    QVERIFY(!q.allRead());
     QCOMPARE(q.recordCount(), 0);
     QCOMPARE(q.fieldIndex("Dat_tag"), 2);
     QVERIFY(q.fetchMore(0));
     QVERIFY(q.fetchMore(2));
     QCOMPARE(q.recordCount(), 2);
+    QVERIFY(!q.allRead());
     QCOMPARE(q.currentRow(), 0);
     QCOMPARE(q.value("Ugyfel_nev").toString(), QString("Ádám Éva"));
     QCOMPARE(q.valueAt(1, "Dat_tag").typeId(), int(QMetaType::QDate));
     QVERIFY(!q.fetchMore(5));
     QVERIFY(!q.fetchMore(1));
+    QVERIFY(q.allRead());
     QCOMPARE(rowsOf(q), rowsOf(whole));
+    QCOMPARE(appended.size(), 2);
+    QCOMPARE(appended[0], (QVariantList{0, 1}));
+    QCOMPARE(appended[1], (QVariantList{2, 2}));
 
     DataSet rest;
     prepare(rest);
