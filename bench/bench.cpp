@@ -586,7 +586,9 @@ class RawConnection {
 public:
     explicit RawConnection(const QString &file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        // Without SQLite's per-call lock, as the program's own connections.
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
@@ -611,7 +613,8 @@ class WritableConnection {
 public:
     explicit WritableConnection(const QString &file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             throw VornError(QStringLiteral("sqlite3_open_v2: ") + msg);
@@ -872,8 +875,12 @@ std::vector<QString> searchPrefixes()
 class RawClient {
 public:
     virtual ~RawClient() = default;
+    // How a scan reads a value: its bytes as the client gives them, or made
+    // what a Qt program holds of it (a text a QString), as a list that shows
+    // or exports every field must.
+    enum class Read { Bytes, Values };
     // Runs sql, reading every column of every row into checksum; the rows.
-    virtual int scan(const char *sql, unsigned long long &checksum) = 0;
+    virtual int scan(const char *sql, unsigned long long &checksum, Read read = Read::Bytes) = 0;
     // The first column of the first row of sql (kept prepared) with its one
     // parameter bound to text; 0 when there is no row.
     virtual qint64 first(const char *sql, const QByteArray &text) = 0;
@@ -885,7 +892,7 @@ public:
 class SqliteRaw : public RawClient {
 public:
     explicit SqliteRaw(sqlite3 *db) : m_db(db) {}
-    int scan(const char *sql, unsigned long long &checksum) override
+    int scan(const char *sql, unsigned long long &checksum, Read read) override
     {
         Stmt s(m_db, sql);
         const int columns = sqlite3_column_count(s.get());
@@ -902,7 +909,9 @@ public:
                 case SQLITE_TEXT: {
                     const unsigned char *text = sqlite3_column_text(s.get(), c);
                     const int bytes = sqlite3_column_bytes(s.get(), c);
-                    checksum += unsigned(bytes) + (bytes ? text[0] : 0u);
+                    checksum += read == Read::Values
+                                    ? unsigned(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes).size())
+                                    : unsigned(bytes) + (bytes ? text[0] : 0u);
                     break;
                 }
                 default:
@@ -954,14 +963,18 @@ public:
         check(r.get(), sql);
         return r;
     }
-    int scan(const char *sql, unsigned long long &checksum) override
+    int scan(const char *sql, unsigned long long &checksum, Read read) override
     {
         const auto r = exec(sql);
         const int rows = PQntuples(r.get()), columns = PQnfields(r.get());
         for (int row = 0; row < rows; ++row)
             for (int c = 0; c < columns; ++c) {
                 const int bytes = PQgetlength(r.get(), row, c);
-                checksum += unsigned(bytes) + (bytes ? unsigned(static_cast<unsigned char>(PQgetvalue(r.get(), row, c)[0])) : 0u);
+                const char *value = PQgetvalue(r.get(), row, c);
+                if (read == Read::Values && !PQgetisnull(r.get(), row, c))
+                    checksum += unsigned(QString::fromUtf8(value, bytes).size());
+                else
+                    checksum += unsigned(bytes) + (bytes ? unsigned(static_cast<unsigned char>(value[0])) : 0u);
             }
         return rows;
     }
@@ -1012,7 +1025,7 @@ void benchList(RawClient &raw, int members, int reps)
     const QByteArray seekSql =
         ("SELECT rowid FROM ugyfel WHERE Ugyfel_nev >= ? ORDER BY Ugyfel_nev" + raw.ascending() + " LIMIT 1").toUtf8();
     QElapsedTimer t;
-    std::vector<double> vornOpen, vornScreen, vornOpenRead, rawRead;
+    std::vector<double> vornOpen, vornScreen, vornOpenRead, rawRead, rawValues;
     unsigned long long sink = 0;
     int vornRows = 0, rawRows = 0;
     for (int i = 0; i < reps; ++i) {
@@ -1031,6 +1044,9 @@ void benchList(RawClient &raw, int members, int reps)
         t.restart();
         rawRows = raw.scan(openSql.constData(), sink);
         rawRead.push_back(msSince(t));
+        t.restart();
+        raw.scan(openSql.constData(), sink, RawClient::Read::Values);
+        rawValues.push_back(msSince(t));
     }
     const QString rows = vornRows == rawRows
                              ? QString()
@@ -1039,7 +1055,7 @@ void benchList(RawClient &raw, int members, int reps)
     report(QStringLiteral("open + first screen (40 rows, derived)"), members, median(vornScreen), median(rawRead),
            rows);
     report(QStringLiteral("open + read every field of every row"), members, median(vornOpenRead),
-           median(rawRead), rows);
+           median(rawValues), rows.isEmpty() ? QStringLiteral("raw: each text made a QString, as the list holds it") : rows);
 
     DataSet ds(nullptr, QString::fromLatin1(Connection));
     ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
@@ -1071,17 +1087,44 @@ void benchList(RawClient &raw, int members, int reps)
            median(vornSeek), median(rawSeek),
            wrong ? QStringLiteral("%1 SEEKS LANDED ON A ROW NOT MATCHING").arg(wrong) : QString());
 
-    std::vector<double> coldSeek;
+    // The raw side of the list in an order: the statement the list runs (each
+    // row's rowid and its value of the order's field, which the incremental
+    // search and placing a post at its row need), then the first screen's
+    // every field.
+    const auto rawList = [&](const QString &field, const QString &filter) {
+        raw.scan(("SELECT rowid, " + field + " FROM ugyfel" + (filter.isEmpty() ? QString() : " WHERE " + filter) +
+                  " ORDER BY " + field + raw.ascending() + ", rowid")
+                     .toUtf8()
+                     .constData(),
+                 sink);
+        raw.scan(("SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus" +
+                  (filter.isEmpty() ? QString() : " WHERE u." + filter) + " ORDER BY u." + field + raw.ascending() +
+                  ", u.rowid LIMIT 40")
+                     .toUtf8()
+                     .constData(),
+                 sink, RawClient::Read::Values);
+    };
+    // Each side's keystroke right after it read the list, the caches as fresh
+    // on both.
+    std::vector<double> coldSeek, rawColdSeek;
     for (size_t i = 0; i < prefixes.size() && i < 200; ++i) {
-        DataSet fresh(nullptr, QString::fromLatin1(Connection));
-        fresh.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
-        fresh.open();
+        const QString &prefix = prefixes[i * prefixes.size() / 200];
+        {
+            DataSet fresh(nullptr, QString::fromLatin1(Connection));
+            fresh.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
+            fresh.open();
+            t.restart();
+            fresh.seekPrefix(QStringLiteral("Ugyfel_nev"), prefix);
+            coldSeek.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        rawList(QStringLiteral("Ugyfel_nev"), QString());
+        const QByteArray utf8 = prefix.toUtf8();
         t.restart();
-        fresh.seekPrefix(QStringLiteral("Ugyfel_nev"), prefixes[i * prefixes.size() / 200]);
-        coldSeek.push_back(double(t.nsecsElapsed()) / 1e6);
+        sink += static_cast<unsigned long long>(raw.first(seekSql.constData(), utf8));
+        rawColdSeek.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     report(QStringLiteral("search keystroke on a fresh list (median of %1)").arg(coldSeek.size()), members,
-           median(coldSeek), median(rawSeek), QString());
+           median(coldSeek), median(rawColdSeek), QStringLiteral("raw: its keystroke right after it read the list"));
 
     for (const char *field : {"Sorszam", "Ugyfel_nev", "Horgigszam"}) {
         std::vector<double> vorn, base;
@@ -1092,11 +1135,11 @@ void benchList(RawClient &raw, int members, int reps)
             sink += readRows(ds, 40);
             vorn.push_back(msSince(t));
             t.restart();
-            raw.scan(("SELECT rowid FROM ugyfel ORDER BY " + QString::fromLatin1(field) + raw.ascending()).toUtf8().constData(), sink);
+            rawList(QString::fromLatin1(field), QString());
             base.push_back(msSince(t));
         }
         report(QStringLiteral("re-sort by %1 + first screen").arg(QString::fromLatin1(field)), members,
-               median(vorn), median(base), QString());
+               median(vorn), median(base), QStringLiteral("raw: rowid and key of every row, first screen"));
     }
     {
         // On the list in name order, as the main window shows it.
@@ -1110,10 +1153,11 @@ void benchList(RawClient &raw, int members, int reps)
             vorn.push_back(msSince(t));
             ds.setFilter(QString());
             t.restart();
-            raw.scan(("SELECT rowid FROM ugyfel WHERE Tipus = 3 ORDER BY Ugyfel_nev" + raw.ascending()).toUtf8().constData(), sink);
+            rawList(QStringLiteral("Ugyfel_nev"), QStringLiteral("Tipus = 3"));
             base.push_back(msSince(t));
         }
-        report(QStringLiteral("type filter on + first screen"), members, median(vorn), median(base), QString());
+        report(QStringLiteral("type filter on + first screen"), members, median(vorn), median(base),
+               QStringLiteral("raw: rowid and key of every row, first screen"));
     }
     g_sink = g_sink + sink;
 }

@@ -37,30 +37,30 @@ int digits(const char *p, int n)
 // Stored texts of the date types back to Qt values; anything else stays as it is.
 QVariant readTyped(const Db::Statement &st, int i, Type type)
 {
+    // The kind is asked of the storage once: a list reads millions of values.
     const Db::Kind kind = st.kind(i);
     if (kind == Db::Kind::Null)
         return QVariant();
-    if (kind == Db::Kind::Text && (type == Type::Date || type == Type::Time || type == Type::Timestamp)) {
-        const QByteArrayView text = st.text(i);
-        const char *p = text.data();
-        const int n = int(text.size());
-        if (type == Type::Date && n == 10) {
-            const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-            if (d.isValid())
-                return d;
-        } else if (type == Type::Time && n == 8) {
-            const QTime t(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
-            if (t.isValid())
-                return t;
-        } else if (type == Type::Timestamp && n == 19) {
-            const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-            const QTime t(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
-            if (d.isValid() && t.isValid())
-                return QDateTime(d, t);
-        }
-        return QString::fromUtf8(p, n);
+    if (kind != Db::Kind::Text)
+        return st.column(i);
+    const QByteArrayView text = st.text(i);
+    const char *p = text.data();
+    const int n = int(text.size());
+    if (type == Type::Date && n == 10) {
+        const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        if (d.isValid())
+            return d;
+    } else if (type == Type::Time && n == 8) {
+        const QTime t(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
+        if (t.isValid())
+            return t;
+    } else if (type == Type::Timestamp && n == 19) {
+        const QDate d(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        const QTime t(digits(p + 11, 2), digits(p + 14, 2), digits(p + 17, 2));
+        if (d.isValid() && t.isValid())
+            return QDateTime(d, t);
     }
-    return st.column(i);
+    return QString::fromUtf8(p, n);
 }
 
 // Values bound in order from the statement's first place on.
@@ -733,8 +733,9 @@ void DataSet::load(qint64 keepRowid, bool readAll)
         m_filterBinds = f.binds;
         Db::Statement st(selectSql(), m_connection);
         bindInOrder(st, m_filterBinds);
-        // A reload mostly finds as many rows as there were.
-        rows.reserve(std::max<size_t>(1024, m_rows.size()));
+        // A reload, or another order of the same table, mostly finds as many
+        // rows as there were (close() keeps their room).
+        rows.reserve(std::max<size_t>(1024, m_rows.capacity()));
         std::string keys;
         keys.reserve(m_keys.size());
         while (st.step()) {

@@ -312,8 +312,12 @@ std::unique_ptr<Connection> openFile(const QString &file, bool create)
     QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     url.setQuery(create ? "mode=rwc" : "mode=rw");
     sqlite3 *db = nullptr;
+    // A connection is only ever used by the thread that opened it, so SQLite
+    // need not lock it around every call (a list reads millions of columns).
     const int rc = sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI |
+                                       SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw DbError(lastMessage(db));
