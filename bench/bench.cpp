@@ -2349,8 +2349,9 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
     benchList(raw, members, reps);
     {
         // Storing an edited member: the post (a committed transaction with its
-        // change history) and the list reloaded in its order; beside the same
-        // UPDATE committed through libpq.
+        // change history) and the row shown at its place; beside the same
+        // work through libpq: the UPDATE and its history row committed, the
+        // row read back.
         DataSet ds(nullptr, QString::fromLatin1(Connection));
         ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
         ds.open();
@@ -2361,12 +2362,20 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
             posts.push_back(timedPost(ds, i));
             t.restart();
             raw.exec("BEGIN");
-            raw.exec("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?", {QByteArray("06-70-") + QByteArray::number(i), key});
+            const QByteArray phone = QByteArray("06-70-") + QByteArray::number(i);
+            raw.exec("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?", {phone, key});
+            raw.exec("INSERT INTO valtozas (idopont, tabla, kulcs, mezo, uj, muvelet) "
+                     "VALUES (now(), 'ugyfel', ?, 'Telefon', ?, 'M')", {key, phone});
             raw.exec("COMMIT");
+            unsigned long long sink = 0;
+            raw.scan(("SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus WHERE u.Ugyfel = " +
+                      key).constData(), sink);
+            g_sink = g_sink + sink;
             base.push_back(msSince(t));
         }
         report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), median(base),
-               QStringLiteral("with its change history; raw: the same UPDATE committed (the cluster runs without fsync)"));
+               QStringLiteral("with its change history; raw: the same UPDATE and history row committed, the row read "
+                              "back (the cluster runs without fsync)"));
     }
     Db::close(QString::fromLatin1(Connection));
     g_engine = QStringLiteral("SQLite");

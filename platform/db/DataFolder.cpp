@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <limits>
 
 static void initSeedData() { Q_INIT_RESOURCE(data); }
 
@@ -257,7 +258,13 @@ qint64 copyTable(const Schema::Table &t, const QString &from, const QString &to)
         const QString row = "(" + QStringList(names.size(), QStringLiteral("?")).join(", ") + ")";
         return "INSERT INTO " + table + " (" + names.join(", ") + ") VALUES " + QStringList(rowCount, row).join(", ");
     };
-    Db::Statement read("SELECT " + names.join(", ") + " FROM " + table, from);
+    // Read in slices by rowid (the rowid last): a server hands over a
+    // statement's whole result at once, more than memory should hold for a
+    // large table.
+    constexpr int Slice = 1000;
+    Db::Statement read("SELECT " + names.join(", ") + ", rowid FROM " + table + " WHERE rowid > ? ORDER BY rowid LIMIT " +
+                           QString::number(Slice),
+                       from);
     Db::Transaction tr(to);
     Db::Statement write(insert(batch), to);
     QVariantList values;
@@ -269,11 +276,16 @@ qint64 copyTable(const Schema::Table &t, const QString &from, const QString &to)
         values.clear();
     };
     qint64 rows = 0;
-    while (read.step()) {
-        for (int i = 0; i < names.size(); ++i)
-            values << read.column(i);
-        if (++rows % batch == 0)
-            store(write);
+    for (qint64 after = std::numeric_limits<qint64>::min(), sliced = Slice; sliced == Slice;) {
+        read.reset();
+        read.bindAt(1, after);
+        for (sliced = 0; read.step(); ++sliced) {
+            for (int i = 0; i < names.size(); ++i)
+                values << read.column(i);
+            after = read.integer(int(names.size()));
+            if (++rows % batch == 0)
+                store(write);
+        }
     }
     if (!values.isEmpty()) {
         Db::Statement rest(insert(int(values.size() / names.size())), to);

@@ -8,12 +8,12 @@
 
 #include "foundation/Schema.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace Db {
@@ -331,11 +331,17 @@ public:
     }
     bool inTransaction() const override
     {
+        if (!m_pendingBegin.isEmpty())
+            return true;
         const PGTransactionStatusType s = PQtransactionStatus(m_conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
     void rollback(bool nested) override
     {
+        if (!m_pendingBegin.isEmpty()) {  // nothing of it reached the server
+            m_pendingBegin.clear();
+            return;
+        }
         PQclear(PQexec(m_conn, nested ? "ROLLBACK TO vorn_nested; RELEASE vorn_nested" : "ROLLBACK"));
     }
     qint64 changes() const override { return m_changes; }
@@ -348,26 +354,77 @@ public:
     qint64 m_changes = 0;
     QHash<QPair<Oid, int>, Origin> m_origins;
 
-    // Names sql prepared on the server with these parameter types:
-    // parsed and planned once per connection, not at every run. A change of
-    // the layout forgets them all, as their plans may no longer fit.
-    // The server's refusal is returned (null when it was prepared).
-    Result prepare(const QByteArray &sql, int count, const std::vector<Oid> &types, QByteArray &name)
+    // One statement with its parameters, in one round trip: the commands it
+    // needs go to the server as one pipeline. A BEGIN not yet sent goes first;
+    // a change inside a transaction is its own savepoint (guard), since the
+    // embedded engine undoes only the failing statement and a failure would
+    // otherwise lose the server's whole transaction; and a statement new to
+    // the connection is prepared there by name, parsed and planned once per
+    // connection, not at every run (layout changes run unprepared and forget
+    // the others, whose plans may no longer fit). Gives the statement's result,
+    // or the first failure of the pipeline (with the savepoint rolled back).
+    Result execute(const QByteArray &sql, const std::vector<Oid> &types, const std::vector<const char *> &values,
+                   const std::vector<int> &lengths, const std::vector<int> &formats, bool layout, bool guard)
     {
-        QByteArray key = sql;
-        for (Oid t : types)
-            key += ',' + QByteArray::number(t);
-        name = m_prepared.value(key);
-        if (!name.isEmpty())
-            return Result(nullptr, &PQclear);
-        if (m_prepared.size() >= PreparedMost)
-            forgetPrepared();
-        name = "vorn_" + QByteArray::number(++m_preparedCount);
-        Result r = result(PQprepare(m_conn, name.constData(), sql.constData(), count, types.data()));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            return r;
-        m_prepared.insert(key, name);
-        return Result(nullptr, &PQclear);
+        const int n = int(values.size());
+        QByteArray key, name;
+        if (!layout) {
+            key = sql;
+            for (Oid t : types)
+                key += ',' + QByteArray::number(t);
+            name = m_prepared.value(key);
+        }
+        const bool preparing = !layout && name.isEmpty();
+        if (preparing) {
+            if (m_prepared.size() >= PreparedMost)
+                forgetPrepared();
+            name = "vorn_" + QByteArray::number(++m_preparedCount);
+        }
+        const auto command = [this](const char *text) {
+            return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        };
+        const QByteArray begin = std::exchange(m_pendingBegin, QByteArray());
+        // The commands sent, in order; the statement's own is marked.
+        enum class Sent { Other, Prepare, Statement };
+        std::vector<Sent> sent;
+        bool ok = PQenterPipelineMode(m_conn);
+        const auto send = [&](Sent what, int done) {
+            ok = ok && done;
+            if (ok)
+                sent.push_back(what);
+        };
+        if (!begin.isEmpty())
+            send(Sent::Other, command(begin.constData()));
+        if (guard)
+            send(Sent::Other, command("SAVEPOINT vorn_statement"));
+        if (preparing)
+            send(Sent::Prepare, PQsendPrepare(m_conn, name.constData(), sql.constData(), n, types.data()));
+        send(Sent::Statement, layout ? PQsendQueryParams(m_conn, sql.constData(), n, types.data(), values.data(),
+                                                         lengths.data(), formats.data(), 0)
+                                     : PQsendQueryPrepared(m_conn, name.constData(), n, values.data(), lengths.data(),
+                                                           formats.data(), 0));
+        if (guard)
+            send(Sent::Other, command("RELEASE vorn_statement"));
+        ok = ok && PQpipelineSync(m_conn);
+        Result statement(nullptr, &PQclear), failed(nullptr, &PQclear);
+        for (Sent what : sent) {
+            Result r = next();
+            const ExecStatusType s = PQresultStatus(r.get());
+            if (s == PGRES_FATAL_ERROR && !failed)
+                failed = std::move(r);
+            else if (what == Sent::Prepare && s == PGRES_COMMAND_OK)
+                m_prepared.insert(key, name);
+            else if (what == Sent::Statement)
+                statement = std::move(r);
+        }
+        if (ok)
+            next();  // the sync
+        PQexitPipelineMode(m_conn);
+        if (!ok && !failed)
+            failed = result(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
+        if (failed && guard)
+            PQclear(PQexec(m_conn, "ROLLBACK TO vorn_statement; RELEASE vorn_statement"));
+        return failed ? std::move(failed) : std::move(statement);
     }
     void forgetPrepared()
     {
@@ -376,14 +433,16 @@ public:
         m_prepared.clear();
         run(m_conn, "DEALLOCATE ALL");
     }
+    // A BEGIN waits to go with the next statement: the server takes no
+    // snapshot and no lock before that one anyway.
+    void beginWith(const QByteArray &sql) { m_pendingBegin = sql; }
 
-    // The result of the statement just sent. While the server keeps it
-    // waiting for another workstation's lock (at most lock_timeout), the
-    // program is let show the wait; a statement that is merely slow shows none.
-    Result finish()
+private:
+    // The next result of the pipeline. While the server keeps it waiting for
+    // another workstation's lock (at most lock_timeout), the program is let
+    // show the wait; a statement that is merely slow shows none.
+    Result next()
     {
-        QElapsedTimer t;
-        t.start();
         bool locked = false;
         while (PQisBusy(m_conn)) {
             pollfd p{PQsocket(m_conn), POLLIN, 0};
@@ -392,16 +451,13 @@ public:
             if (!PQconsumeInput(m_conn))
                 break;
         }
-        Result last(nullptr, &PQclear);
-        while (PGresult *r = PQgetResult(m_conn))
-            if (!last || PQresultStatus(r) == PGRES_FATAL_ERROR)
-                last = result(r);
-            else
-                PQclear(r);
-        return last ? std::move(last) : result(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
+        Result r = result(PQgetResult(m_conn));
+        // A command's result is followed by a null; the sync's is not.
+        if (r && PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
+            PQclear(PQgetResult(m_conn));
+        return r ? std::move(r) : result(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
     }
 
-private:
     // Whether this session waits for a lock, asked on a second connection of
     // its own (made at the first slow statement; none when it cannot be had).
     bool waitsForLock()
@@ -422,6 +478,7 @@ private:
     PGconn *m_conn;
     QByteArray m_conninfo;
     PGconn *m_watch = nullptr;
+    QByteArray m_pendingBegin;
     QHash<QByteArray, QByteArray> m_prepared;
     int m_preparedCount = 0;
 };
@@ -483,32 +540,19 @@ bool PgCursor::step()
             types[i] = m_params[i].binary ? Oid(ByteaOid) : InvalidOid;  // the others take the type their place gives
         }
         PGconn *conn = m_conn.conn();
-        // The embedded engine undoes only the failing statement; a server
-        // transaction would be lost whole, so a change inside one is its own savepoint.
-        const bool guard = m_guarded && m_conn.inTransaction();
-        if (guard)
-            run(conn, "SAVEPOINT vorn_statement");
-        QByteArray name;
-        if (!m_layout)
-            m_result = m_conn.prepare(m_sql, m_count, types, name);
-        if (!m_result) {
-            const int sent = m_layout ? PQsendQueryParams(conn, m_sql.constData(), int(values.size()), types.data(),
-                                                          values.data(), lengths.data(), formats.data(), 0)
-                                      : PQsendQueryPrepared(conn, name.constData(), int(values.size()), values.data(),
-                                                            lengths.data(), formats.data(), 0);
-            if (sent)
-                m_result = m_conn.finish();
+        if (m_control == Control::Begin && m_sql.trimmed().toUpper() == "BEGIN") {
+            m_conn.beginWith(m_sql);
+            m_result = result(PQmakeEmptyPGresult(conn, PGRES_COMMAND_OK));
+        } else {
+            m_result = m_conn.execute(m_sql, types, values, lengths, formats, m_layout,
+                                      m_guarded && m_conn.inTransaction());
         }
         const ExecStatusType s = PQresultStatus(m_result.get());
         if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
             Result failed = std::move(m_result);
             m_result = Result(nullptr, &PQclear);
-            if (guard)
-                PQclear(PQexec(conn, "ROLLBACK TO vorn_statement; RELEASE vorn_statement"));
             fail(conn, failed.get());
         }
-        if (guard)
-            run(conn, "RELEASE vorn_statement");
         if (m_layout)
             m_conn.forgetPrepared();
         if (s == PGRES_COMMAND_OK)

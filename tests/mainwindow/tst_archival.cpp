@@ -50,6 +50,24 @@ QStringList entries(const QString &archive)
     return names;
 }
 
+// The process's peak resident memory in MB since the last resetPeak().
+double peakMb()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f("/proc/self/clear_refs");
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("5") == 1);
+}
+
 // The halfaj names stored in the database of the archive, after its integrity check.
 QStringList fishInArchive(const QString &archive, const QString &dir)
 {
@@ -155,6 +173,7 @@ private slots:
     void secondArchiveOfTheDayReplacesFirst();
     void lockedTooLongKeepsTheConnection();
     void serverTablesArchivedAsAFile();
+    void largeServerTableReadInSlices();
 
 private:
     std::unique_ptr<TestDataFolder> m_data;
@@ -412,6 +431,40 @@ void TestArchival::serverTablesArchivedAsAFile()
              DeletedHalfaj + 1);
     Db::exec("INSERT INTO cimke (cimke) VALUES ('Új címke')", {}, "archivum");
     QCOMPARE(Db::scalar("SELECT rowid FROM cimke WHERE cimke = 'Új címke'", {}, "archivum").toLongLong(), nextRowNumber);
+    Db::close("archivum");
+}
+
+// A table far larger than a slice is read from the server a slice at a
+// time: the archive's memory does not grow with the table, and every row
+// arrives once.
+void TestArchival::largeServerTableReadInSlices()
+{
+    m_data.reset();
+    qputenv("VORN_TEST_ENGINE", "PostgreSQL");
+    m_data = std::make_unique<TestDataFolder>();
+    qunsetenv("VORN_TEST_ENGINE");
+    Beall().Adatmappa = m_data->data();
+    // 40 000 notes of 1 000 letters: 40 MB of text.
+    Db::exec("INSERT INTO ugyf_megj (ugyfel, rovid, megjegyzes) SELECT g, 'r' || g, repeat(chr(65 + g % 26), 1000) "
+             "FROM generate_series(1, 40000) AS g");
+    const QStringList sums = countsAndSums();
+
+    const QString target = m_out->filePath("a.zip");
+    FileDialogHook::expect(target);
+    resetPeak();
+    const double before = peakMb();
+    AdatbazisArchival(nullptr);
+    const double grown = peakMb() - before;
+    QCOMPARE(MessageBoxHook::shown().size(), 1);
+    QCOMPARE(MessageBoxHook::shown()[0].text, Done);
+    QVERIFY2(grown < 20, qPrintable(QString("the archive's memory grew by %1 MB").arg(grown)));
+
+    const QString dir = m_out->filePath("x");
+    unzip({"-o", "-q", target, "vorn.sqlite", "-d", dir});
+    Db::open(dir, "archivum");
+    QCOMPARE(countsAndSums("archivum"), sums);
+    QCOMPARE(Db::scalar("SELECT count(DISTINCT ugyfel) FROM ugyf_megj", {}, "archivum").toInt(), 40000);
+    QCOMPARE(Db::scalar("SELECT sum(length(megjegyzes)) FROM ugyf_megj", {}, "archivum").toLongLong(), 40000000);
     Db::close("archivum");
 }
 

@@ -6,10 +6,15 @@
 #include "tests/support/PgTestServer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +254,44 @@ private slots:
         const QString result = Db::testConnection(s);
         QVERIFY2(result.contains(empty.path()) && result.contains("No such file or directory"), qPrintable(result));
         QVERIFY(!Db::needsPassword(s));
+    }
+
+    // A test process killed while its cluster runs leaves the cluster behind;
+    // the next cluster started stops it and removes its folder, and leaves
+    // those of running tests alone.
+    void clusterOfAKilledTestIsStopped()
+    {
+        int ends[2];
+        QVERIFY(pipe2(ends, O_CLOEXEC) == 0);  // the cluster's processes keep none of it
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(ends[0]);
+            PgTestServer left;
+            const QByteArray folder = QFile::encodeName(left.socketFolder()) + '\n';
+            if (write(ends[1], folder.constData(), size_t(folder.size())) == folder.size())
+                raise(SIGKILL);
+            _exit(1);
+        }
+        close(ends[1]);
+        QByteArray told;
+        char buffer[512];
+        for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+            told.append(buffer, n);
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        Db::ServerSettings left = m_server->settings();
+        left.kiszolgalo = QFile::decodeName(told.trimmed());
+        const QByteArray conninfo = left.conninfo().toUtf8();
+        QCOMPARE(PQping(conninfo.constData()), PQPING_OK);
+
+        PgTestServer next;
+        QVERIFY2(next.failure().isEmpty(), qPrintable(next.failure()));
+        QCOMPARE(PQping(conninfo.constData()), PQPING_NO_RESPONSE);
+        QVERIFY(!QFileInfo::exists(left.kiszolgalo));
+        QCOMPARE(m_server->run(QStringLiteral("SELECT 1")), QString());
     }
 };
 

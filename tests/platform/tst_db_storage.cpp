@@ -44,6 +44,8 @@ private slots:
     void storageRefuses_data();
     void storageRefuses();
     void refusedInsertStoresNothing();
+    void failedStatementKeepsTheTransaction_data();
+    void failedStatementKeepsTheTransaction();
     void commitSurvivesPowerCut();
     void storageMessages_data();
     void storageMessages();
@@ -219,6 +221,53 @@ void TestStorage::refusedInsertStoresNothing()
     } catch (const DbError &) {
     }
     QCOMPARE(Db::scalar("SELECT count(*) FROM megj").toInt(), 0);
+}
+
+// A statement that fails inside a transaction is undone alone, as the file
+// does it: the rows before and after it are stored with the transaction.
+void TestStorage::failedStatementKeepsTheTransaction_data()
+{
+    QTest::addColumn<QList<int>>("before");  // keys stored first, by the statement that then fails
+    QTest::addColumn<QString>("failing");    // empty: that statement with key 1, stored already
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused row, the transaction's first statement") << QList<int>{} << "" << "Ismétlődő kulcs";
+    QTest::newRow("refused row of a statement run before") << QList<int>{2, 3} << "" << "Ismétlődő kulcs";
+    QTest::newRow("no such table") << QList<int>{2} << "INSERT INTO nincs (a) VALUES (1)" << "Nincs ilyen tábla: nincs.";
+    QTest::newRow("syntax error, the transaction's first statement")
+        << QList<int>{} << "INSERT INTO tipus VALUE (5)" << "Formai hiba az SQL utasításban";
+}
+
+void TestStorage::failedStatementKeepsTheTransaction()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    TestDataFolder folder;
+    const QString insert = "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (?, ?)";
+    Db::exec(insert, {1, "Egy"});
+    {
+        Db::Transaction t;
+        for (const int key : before)
+            Db::exec(insert, {key, "Előtte"});
+        try {
+            if (failing.isEmpty())
+                Db::exec(insert, {1, "Másik"});
+            else
+                Db::exec(failing);
+            QFAIL("the statement did not fail");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        QVERIFY(Db::inTransaction());
+        Db::exec(insert, {9, "Utána"});
+        t.commit();
+    }
+    QVERIFY(!Db::inTransaction());
+    QStringList expected{"1|Egy"};
+    for (const int key : before)
+        expected << QString::number(key) + "|Előtte";
+    expected << "9|Utána";
+    QCOMPARE(storedRows("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus"), expected);
 }
 
 // Watches the journal files' removal through a file layer of its own, made

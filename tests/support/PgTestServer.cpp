@@ -6,12 +6,16 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 
 const QString Superuser = QStringLiteral("vorn_teszt");
+// The file in a cluster's folder that names the test process it belongs to.
+const QString OwnerFile = QStringLiteral("vorn-owner.pid");
 
 // The folder of initdb and pg_ctl: the search path's, else the newest of
 // Debian's /usr/lib/postgresql/<version>/bin.
@@ -48,6 +52,11 @@ PgTestServer::PgTestServer() : m_bin(serverBinaries())
         m_failure = QStringLiteral("initdb not found (Debian package postgresql)");
         return;
     }
+    stopAbandoned();
+    if (!append(m_dir.filePath(OwnerFile), QByteArray::number(qint64(getpid())))) {
+        m_failure = QStringLiteral("the cluster's owner cannot be written in ") + m_dir.path();
+        return;
+    }
     if (geteuid() == 0) {
         const passwd *pw = getpwnam("postgres");
         if (!pw || chown(QFile::encodeName(m_dir.path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
@@ -81,6 +90,28 @@ PgTestServer::~PgTestServer()
 {
     if (m_running)
         tool(QStringLiteral("pg_ctl"), {"stop", "-w", "-m", "immediate", "-D", m_dir.filePath(QStringLiteral("data"))});
+}
+
+// A test process that ended without its destructor (a crash, a kill) leaves
+// its cluster running: such clusters, whose owner no longer runs, are stopped
+// and their folders removed. Those of running tests are left alone.
+void PgTestServer::stopAbandoned()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString &name : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString folder = temp.filePath(name);
+        QFile owner(folder + QLatin1Char('/') + OwnerFile);
+        if (folder == m_dir.path() || !owner.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        const qint64 pid = owner.readAll().trimmed().toLongLong(&ok);
+        if (!ok || pid <= 0 || kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (QFileInfo::exists(folder + QStringLiteral("/data/postmaster.pid")))
+            tool(QStringLiteral("pg_ctl"), {"stop", "-w", "-m", "immediate", "-D", folder + QStringLiteral("/data")});
+        QDir(folder).removeRecursively();
+    }
+    m_failure.clear();  // a cluster already gone is no failure of this one
 }
 
 bool PgTestServer::tool(const QString &name, const QStringList &args)

@@ -3,8 +3,9 @@
 // folder, listening only on a Unix socket in that folder, stopped and removed
 // when the object goes; nothing of the system's own PostgreSQL is touched.
 // Root may not run a cluster, so under root it belongs to the user postgres.
-// Its superuser connects without a password; every other role must give its
-// password (scram-sha-256), as on a club's server.
+// A cluster left running by a test process that no longer runs is stopped
+// when the next one starts. Its superuser connects without a password; every
+// other role must give its password (scram-sha-256), as on a club's server.
 #include "platform/db/Server.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ public:
     QString run(const QString &sql, const QString &database = QStringLiteral("postgres")) const;
 
 private:
+    void stopAbandoned();
     // Runs a program of the server's binaries as the cluster's owner; false
     // (with m_failure set) when it did not end well.
     bool tool(const QString &name, const QStringList &args);
