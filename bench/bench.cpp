@@ -796,6 +796,17 @@ PreviewFigure timePreview(const std::function<void()> &command)
     return f;
 }
 
+// Of reps runs of timePreview(command), the one with the median time to the
+// first page painted.
+PreviewFigure medianPreview(int reps, const std::function<void()> &command)
+{
+    std::vector<PreviewFigure> runs;
+    for (int i = 0; i < reps; ++i)
+        runs.push_back(timePreview(command));
+    std::sort(runs.begin(), runs.end(), [](const PreviewFigure &a, const PreviewFigure &b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
 // The figures of a preview for the table's note.
 QString previewNote(const PreviewFigure &f)
 {
@@ -1414,13 +1425,21 @@ void benchSize(const QString &root, int members, int reps)
     // (j2) the member list by name in a real preview window: from the command
     // to its first page painted, and the resident memory with it open; then
     // the whole list saved as PDF, beside its layout plus painting each page
-    // once; last the old recording preview of the same document.
+    // once; last the old recording preview of the same document. The list
+    // and its first page alone are both laid out before their previews are
+    // timed, so neither alone pays the process's first use of fonts and
+    // dialogs or a connection's empty cache; those are in the figures taken
+    // each in a process of its own.
     if (wanted("preview")) {
         Db::open(folder);
-        const PreviewFigure shown = timePreview([] {
+        const auto previewList = [] {
             KimenetHook::expect(0);
             UgyfelListaNyomtat(QString());
-        });
+        };
+        // A first page is painted in a few ms, less than another process's
+        // turn on a busy machine: enough runs that the median is not one cut
+        // short.
+        const int previewRuns = std::max(reps, 9);
         ReportDocument doc;
         ReportOutputHook::set([&](const ReportDocument &d, ReportOutputMode) { doc = d; });
         KimenetHook::expect(0);
@@ -1429,6 +1448,7 @@ void benchSize(const QString &root, int members, int reps)
         const double layout = msSince(t);
         ReportOutputHook::clear();
         KimenetHook::clear();
+        const PreviewFigure shown = medianPreview(previewRuns, previewList);
         t.restart();
         {
             QImage page(QSize(794, 1123), QImage::Format_RGB32); // A4 at 96 dpi
@@ -1444,8 +1464,9 @@ void benchSize(const QString &root, int members, int reps)
         saveDocumentPdf(doc, out.filePath(QStringLiteral("lista.pdf")));
         const double pdf = msSince(t);
         // The first page alone: the same command on a copy of the folder that
-        // holds only the members of the first page, laid out without a window
-        // and shown in the preview.
+        // holds only the members of the first page (in the list's own order,
+        // equal names by key), laid out without a window and shown in the
+        // preview.
         std::set<int> firstRows;
         for (const ReportText &text : doc.pages[0].texts())
             if (text.band == ReportBand::Kind::Detail)
@@ -1457,11 +1478,11 @@ void benchSize(const QString &root, int members, int reps)
         Db::open(onePage);
         Db::exec(
             QStringLiteral("DELETE FROM ugyfel WHERE Ugyfel NOT IN (SELECT Ugyfel FROM ugyfel WHERE aktiv='I'"
-                           " ORDER BY ugyfel_nev LIMIT ?)"),
+                           " ORDER BY ugyfel_nev, ugyfel LIMIT ?)"),
             {int(firstRows.size())});
         int onePages = 0;
         ReportOutputHook::set([&](const ReportDocument &d, ReportOutputMode) { onePages = d.pageCount(); });
-        std::vector<double> alone, oneShown;
+        std::vector<double> alone;
         for (int i = 0; i < reps; ++i) {
             KimenetHook::expect(0);
             t.restart();
@@ -1469,34 +1490,45 @@ void benchSize(const QString &root, int members, int reps)
             alone.push_back(msSince(t));
         }
         ReportOutputHook::clear();
-        for (int i = 0; i < reps; ++i)
-            oneShown.push_back(timePreview([] {
-                                   KimenetHook::expect(0);
-                                   UgyfelListaNyomtat(QString());
-                               }).ms);
+        const PreviewFigure oneShown = medianPreview(previewRuns, previewList);
         KimenetHook::clear();
         Db::close();
         Db::open(folder);
         report(QStringLiteral("preview: member list, first page alone, laid out"), members, median(alone), 0,
                QStringLiteral("%1 members on %2 page, without a window").arg(firstRows.size()).arg(onePages));
-        report(QStringLiteral("preview: member list, first page alone, painted"), members, median(oneShown),
-               0, QStringLiteral("the same page in the preview window"));
+        report(QStringLiteral("preview: member list, first page alone, painted"), members, oneShown.ms,
+               0, QStringLiteral("the same page in the preview window; ") + previewNote(oneShown));
         report(QStringLiteral("preview: member list, first page, painted / alone"), members, shown.ms,
-               median(oneShown), QStringLiteral("baseline: the first page alone, painted in the preview"));
+               oneShown.ms, QStringLiteral("baseline: the first page alone, painted in the preview"));
         report(QStringLiteral("preview: member list, first page painted"), members, shown.ms, layout,
                QStringLiteral("%1 pages; baseline: layout alone; ").arg(doc.pageCount()) + previewNote(shown));
         report(QStringLiteral("PDF file: member list by name"), members, pdf, layout + paintOnce,
                QStringLiteral("baseline: layout %1 ms + painting each page once %2 ms")
                    .arg(layout, 0, 'f', 0)
                    .arg(paintOnce, 0, 'f', 0));
-        QProcess own;
-        own.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident-preview"), folder});
-        own.waitForFinished(300000);
-        const QStringList figures = QString::fromLatin1(own.readAllStandardOutput()).split(QLatin1Char(' '));
-        report(QStringLiteral("preview: member list, resident memory (MB)"), members, figures.value(0).toDouble(), 0,
-               QStringLiteral("a process of its own, the whole document shown; %1 MB with the member list alone,"
-                              " first page painted at %2 ms")
-                   .arg(figures.value(1).trimmed(), figures.value(2).trimmed()));
+        // Each in a process of its own, as the program's first preview: the
+        // figures of --resident-preview, by turns for the list and its first
+        // page alone.
+        const auto ownProcess = [](const QString &data) {
+            QProcess own;
+            own.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident-preview"), data});
+            own.waitForFinished(300000);
+            return QString::fromLatin1(own.readAllStandardOutput()).split(QLatin1Char(' '));
+        };
+        std::vector<double> ownMb, ownBefore, ownFirst, ownAlone;
+        for (int i = 0; i < reps; ++i) {
+            const QStringList figures = ownProcess(folder);
+            ownMb.push_back(figures.value(0).toDouble());
+            ownBefore.push_back(figures.value(1).toDouble());
+            ownFirst.push_back(figures.value(2).toDouble());
+            ownAlone.push_back(ownProcess(onePage).value(2).toDouble());
+        }
+        report(QStringLiteral("preview: member list, resident memory (MB)"), members, median(ownMb), 0,
+               QStringLiteral("a process of its own, the whole document shown; %1 MB with the member list alone")
+                   .arg(median(ownBefore), 0, 'f', 1));
+        report(QStringLiteral("preview: member list, first page, own process, painted / alone"), members,
+               median(ownFirst), median(ownAlone),
+               QStringLiteral("each the first preview of a process of its own, the member list open"));
         const PreviewFigure recorded = timeRecordingPreview(doc);
         report(QStringLiteral("preview: member list, all pages recorded"), members, layout + recorded.ms, layout,
                QStringLiteral("the preview before: layout + recording; resident %1 MB with it open").arg(recorded.mb, 0, 'f', 0));

@@ -72,10 +72,11 @@ void previewReport(const ReportDefinition &def, QWidget *owner)
         return;
     }
     // The preview opens once the first page is laid out (it is final when the
-    // second has begun); the rest is laid out while it is shown.
+    // second has begun), a row at a time until then so that no row of a later
+    // page is read first; the rest is laid out while it is shown.
     const int rowsPerStep = 100;
     ReportLayouter layouter(def);
-    while (layouter.document().pageCount() < 2 && layouter.step(rowsPerStep))
+    while (layouter.document().pageCount() < 2 && layouter.step(1))
         ;
     std::function<bool()> layOutMore;
     if (!layouter.finished())

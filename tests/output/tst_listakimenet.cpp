@@ -216,6 +216,37 @@ private slots:
         QVERIFY(!m_query->isOpen());
     }
 
+    // The preview opens once its first page is final, that is when the second
+    // has begun: no row of a later page is read or laid out before the window.
+    void previewOpensOnceTheFirstPageIsFinal()
+    {
+        Db::exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 996) "
+                 "INSERT INTO tagok SELECT 'Tag ' || CAST(100000 + i AS TEXT), 1 FROM n");
+        KimenetHook::expect(0);
+        ReportDefinition def = report();
+        ListaKimenet(def, *m_query);
+        const int firstPageRows = int(m_doc.pages.at(0).textsOf(ReportBand::Kind::Detail).size());
+        QVERIFY(m_doc.pageCount() > 10);
+
+        ReportOutputHook::clear();
+        int readAtFirst = -1, pagesShown = -1;
+        std::function<void()> look = [&] {
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview) {
+                QTimer::singleShot(0, look);
+                return;
+            }
+            readAtFirst = m_query->recordCount();
+            pagesShown = preview->view()->pageCount();
+            preview->reject();
+        };
+        QTimer::singleShot(0, look);
+        KimenetHook::expect(0);
+        ListaKimenet(def, *m_query);
+        QCOMPARE(pagesShown, 1);
+        QCOMPARE(readAtFirst, firstPageRows + 1);
+    }
+
     void dataClosedWhenPrintingFails()
     {
         ReportOutputHook::set([](const ReportDocument &, ReportOutputMode) {
