@@ -2401,7 +2401,7 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
             raw.exec("COMMIT");
             unsigned long long sink = 0;
             raw.scan(("SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus WHERE u.Ugyfel = " +
-                      key).constData(), sink);
+                      key).constData(), sink, RawClient::Read::Values);
             g_sink = g_sink + sink;
             base.push_back(msSince(t));
         }
