@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 class tst_ListaKimenet : public QObject {
     Q_OBJECT
@@ -29,6 +30,20 @@ class tst_ListaKimenet : public QObject {
         ListaKeret(def, "Egyesületi tagok listája", "névsorban", {}, "qrUgyfel", "VORN V1.x");
         def.addBand(ReportBand::Kind::Detail, 6).add(ReportItem::fieldItem({0, 1, 60, 4}, "nev"));
         return def;
+    }
+    // Runs look on the preview at its first event, before its layout goes on.
+    static void atFirstSight(const std::function<void(ReportPreview *)> &look)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, look] {
+            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            look(preview);
+        });
+        poll->start(0);
     }
     QStringList names() const
     {
@@ -192,21 +207,14 @@ private slots:
         int readAtFirst = -1, readAtEnd = -1;
         bool growing = false;
         QVariantList firstAndLast; // the rows' values once laid out
-        // Looks at the preview at its first event, before the layout goes on.
-        std::function<void()> look = [&] {
-            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) {
-                QTimer::singleShot(0, look);
-                return;
-            }
+        atFirstSight([&](ReportPreview *preview) {
             readAtFirst = m_query->recordCount();
             growing = !preview->laidOut();
             QTRY_VERIFY_WITH_TIMEOUT(preview->laidOut(), 30000);
             readAtEnd = m_query->recordCount();
             firstAndLast = {m_query->valueAt(0, "nev"), m_query->valueAt(rows - 1, "nev")};
             preview->reject();
-        };
-        QTimer::singleShot(0, look);
+        });
         ListaKimenet(def, *m_query);
         QVERIFY(growing);
         QVERIFY2(readAtFirst > 0 && readAtFirst < rows / 2, qPrintable(QString::number(readAtFirst)));
@@ -230,17 +238,11 @@ private slots:
 
         ReportOutputHook::clear();
         int readAtFirst = -1, pagesShown = -1;
-        std::function<void()> look = [&] {
-            auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) {
-                QTimer::singleShot(0, look);
-                return;
-            }
+        atFirstSight([&](ReportPreview *preview) {
             readAtFirst = m_query->recordCount();
             pagesShown = preview->view()->pageCount();
             preview->reject();
-        };
-        QTimer::singleShot(0, look);
+        });
         KimenetHook::expect(0);
         ListaKimenet(def, *m_query);
         QCOMPARE(pagesShown, 1);
