@@ -21,7 +21,11 @@ namespace {
 
 // The rows a list reads at once: the row asked for and the unread rows after
 // it, so that a list walked on a server is a round trip a block, not a row.
-constexpr int ReadAhead = 64;
+// A reader going on down the rows (a scroll to the end, a walk over every
+// row) gets the larger blocks in turn, one that jumps about the first. The
+// server plans a list of a thousand rowids at about the cost a row of its
+// reading; beyond that the plan costs more than the round trips it saves.
+constexpr int ReadAhead[] = {64, 256, 1024};
 
 int digits(const char *p, int n)
 {
@@ -34,16 +38,10 @@ int digits(const char *p, int n)
     return v;
 }
 
-// Stored texts of the date types back to Qt values; anything else stays as it is.
-QVariant readTyped(const Db::Statement &st, int i, Type type)
+// A stored text as the Qt value of its field: the date types' texts as
+// dates and times, any other text as it is.
+QVariant typedText(QByteArrayView text, Type type)
 {
-    // The kind is asked of the storage once: a list reads millions of values.
-    const Db::Kind kind = st.kind(i);
-    if (kind == Db::Kind::Null)
-        return QVariant();
-    if (kind != Db::Kind::Text)
-        return st.column(i);
-    const QByteArrayView text = st.text(i);
     const char *p = text.data();
     const int n = int(text.size());
     if (type == Type::Date && n == 10) {
@@ -61,6 +59,75 @@ QVariant readTyped(const Db::Statement &st, int i, Type type)
             return QDateTime(d, t);
     }
     return QString::fromUtf8(p, n);
+}
+
+QVariant wholeNumber(qint64 v)
+{
+    return v == qint64(int(v)) ? QVariant(int(v)) : QVariant(v);
+}
+
+// A value of a statement's row as the Qt value of its field.
+QVariant readTyped(const Db::Statement &st, int i, Type type)
+{
+    // The kind is asked of the storage once: a list reads millions of values.
+    switch (st.kind(i)) {
+    case Db::Kind::Integer:
+        return wholeNumber(st.integer(i));
+    case Db::Kind::Real:
+        return st.real(i);
+    case Db::Kind::Text:
+        return typedText(st.text(i), type);
+    case Db::Kind::Blob:
+        return st.text(i).toByteArray();
+    default:
+        return QVariant();
+    }
+}
+
+// A packed row: where each slot's bytes begin and, after the last slot's,
+// where they end; then each slot's bytes, a kind's byte and the value: a
+// whole number's or a real's 8 bytes, a text's UTF-8, a blob's bytes. A null
+// has no bytes. One block a row keeps a hundred thousand rows' values in a
+// hundred thousand allocations, not millions, and reads them without making
+// a Qt value of each until it is asked for.
+using Offset = quint32;
+
+QByteArrayView packedSlot(const char *block, int slot, Db::Kind &kind)
+{
+    Offset at[2];
+    std::memcpy(at, block + sizeof(Offset) * size_t(slot), sizeof at);
+    if (at[0] == at[1]) {
+        kind = Db::Kind::Null;
+        return {};
+    }
+    kind = Db::Kind(block[at[0]]);
+    return QByteArrayView(block + at[0] + 1, qsizetype(at[1] - at[0] - 1));
+}
+
+QVariant unpackSlot(const char *block, int slot, Type type)
+{
+    if (!block)
+        return QVariant();
+    Db::Kind kind = Db::Kind::Null;
+    const QByteArrayView bytes = packedSlot(block, slot, kind);
+    switch (kind) {
+    case Db::Kind::Integer: {
+        qint64 v = 0;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        return wholeNumber(v);
+    }
+    case Db::Kind::Real: {
+        double v = 0;
+        std::memcpy(&v, bytes.data(), sizeof v);
+        return v;
+    }
+    case Db::Kind::Text:
+        return typedText(bytes, type);
+    case Db::Kind::Blob:
+        return bytes.toByteArray();
+    default:
+        return QVariant();
+    }
 }
 
 // Values bound in order from the statement's first place on.
@@ -136,21 +203,31 @@ QVariant Record::slotValue(int slot) const
 {
     if (m_row)
         return readTyped(*m_row, slot, m_ds.m_slotTypes[size_t(slot)]);
-    return size_t(slot) < m_values->size() ? (*m_values)[size_t(slot)] : QVariant();
+    if (m_values)
+        return size_t(slot) < m_values->size() ? (*m_values)[size_t(slot)] : QVariant();
+    return unpackSlot(m_packed, slot, m_ds.m_slotTypes[size_t(slot)]);
 }
 
 bool Record::storedText(int fieldIndex, QByteArrayView &text) const
 {
-    if (!m_row || fieldIndex < 0 || fieldIndex >= int(m_ds.m_columns.size()))
+    if ((!m_row && !m_packed) || fieldIndex < 0 || fieldIndex >= int(m_ds.m_columns.size()))
         return false;
     const int slot = m_ds.m_slots[size_t(fieldIndex)];
     if (slot < 0)
         return false;
-    const Db::Kind kind = m_row->kind(slot);
     const Type type = m_ds.m_slotTypes[size_t(slot)];
-    const bool isText = kind == Db::Kind::Text && (type == Type::Text || type == Type::Memo);
+    const bool textField = type == Type::Text || type == Type::Memo;
+    if (m_packed) {
+        Db::Kind kind = Db::Kind::Null;
+        const QByteArrayView bytes = packedSlot(m_packed, slot, kind);
+        if (kind != Db::Kind::Text || !textField)
+            return false;
+        text = bytes;
+        return true;
+    }
+    const Db::Kind kind = m_row->kind(slot);
     const bool whole = kind == Db::Kind::Integer && (type == Type::Integer || type == Type::AutoInc);
-    if (!isText && !whole)
+    if (!(kind == Db::Kind::Text && textField) && !whole)
         return false;
     text = m_row->text(slot);
     return true;
@@ -319,7 +396,7 @@ void DataSet::close()
 {
     if (m_state == State::Inactive)
         return;
-    m_fetch.reset();
+    m_fetch.clear();
     m_pending.reset();
     m_insert.reset();
     m_historyInsert.reset();
@@ -361,9 +438,7 @@ void DataSet::refreshCurrent(const QString &keyField)
         rowsChanged(m_current);
         return;
     }
-    std::vector<QVariant> &values = m_rows[size_t(m_current - m_first)].values;
-    for (int c = 0; c < m_valueCount; ++c)
-        values[size_t(c)] = readTyped(st, c, m_slotTypes[size_t(c)]);
+    m_rows[size_t(m_current - m_first)].values = pack(&st);
     emit valuesChanged();
 }
 
@@ -425,9 +500,9 @@ QString DataSet::valuesSql(const std::vector<bool> &wanted) const
            joins.join(QString());
 }
 
-QString DataSet::fetchSql() const
+QString DataSet::fetchSql(int places) const
 {
-    return valuesSql({}) + " WHERE t.rowid IN (" + QStringList(ReadAhead, QStringLiteral("?")).join(", ") + ")";
+    return valuesSql({}) + " WHERE t.rowid IN (" + QStringList(places, QStringLiteral("?")).join(", ") + ")";
 }
 
 // The values of every row in the row list's order and filter, the rowid last;
@@ -530,12 +605,8 @@ void DataSet::fetchAll()
     RowMatcher matcher(m_rows);
     while (st->step()) {
         const long long index = matcher.indexOf(st->integer(m_valueCount));
-        if (index < 0 || !m_rows[size_t(index)].values.empty())
-            continue;
-        Row &r = m_rows[size_t(index)];
-        r.values.reserve(size_t(m_valueCount));
-        for (int c = 0; c < m_valueCount; ++c)
-            r.values.push_back(readTyped(*st, c, m_slotTypes[size_t(c)]));
+        if (index >= 0 && !m_rows[size_t(index)].values)
+            m_rows[size_t(index)].values = pack(st.get());
     }
 }
 
@@ -545,7 +616,7 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
         return;
     if (!m_table || m_valueCount == 0) {
         for (size_t i = 0; i < m_rows.size(); ++i)
-            if (!visit(WalkRow(*this, m_rows[i].values, m_first + int(i))))
+            if (!visit(WalkRow(*this, PackedRow{m_rows[i].values.get()}, m_first + int(i))))
                 return;
         return;
     }
@@ -558,31 +629,68 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
     }
 }
 
-void DataSet::fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, std::vector<QVariant> &&)> &found) const
+void DataSet::fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const
 {
-    if (!m_fetch)
-        m_fetch = std::make_unique<Db::Statement>(fetchSql(), m_connection);
-    m_fetch->reset();
-    for (int i = 0; i < ReadAhead; ++i)  // the places left over repeat the first
-        m_fetch->bindAt(i + 1, rowids[size_t(i) < rowids.size() ? size_t(i) : 0]);
-    while (m_fetch->step()) {
-        std::vector<QVariant> read;
-        read.reserve(size_t(m_valueCount));
-        for (int c = 0; c < m_valueCount; ++c)
-            read.push_back(readTyped(*m_fetch, c, m_slotTypes[size_t(c)]));
-        found(m_fetch->integer(m_valueCount), std::move(read));
-    }
-    m_fetch->reset();
+    const int places = *std::find_if(std::begin(ReadAhead), std::end(ReadAhead) - 1,
+                                     [&](int n) { return size_t(n) >= rowids.size(); });
+    std::unique_ptr<Db::Statement> &st = m_fetch[places];
+    if (!st)
+        st = std::make_unique<Db::Statement>(fetchSql(places), m_connection);
+    st->reset();
+    for (int i = 0; i < places; ++i) // the places left over repeat the first
+        st->bindAt(i + 1, rowids[size_t(i) < rowids.size() ? size_t(i) : 0]);
+    while (st->step())
+        found(st->integer(m_valueCount), pack(st.get()));
+    st->reset();
 }
 
-bool DataSet::readRow(qint64 rowid, std::vector<QVariant> &values) const
+DataSet::Values DataSet::readRow(qint64 rowid) const
 {
-    bool found = false;
-    fetch({rowid}, [&](qint64, std::vector<QVariant> &&read) {
-        values = std::move(read);
-        found = true;
-    });
-    return found;
+    Values values;
+    fetch({rowid}, [&](qint64, Values &&read) { values = std::move(read); });
+    return values;
+}
+
+DataSet::Values DataSet::pack(const Db::Statement *st) const
+{
+    thread_local std::string bytes;
+    bytes.assign(sizeof(Offset) * size_t(m_valueCount + 1), '\0');
+    const auto mark = [&](int slot) {
+        const Offset at = Offset(bytes.size());
+        std::memcpy(bytes.data() + sizeof(Offset) * size_t(slot), &at, sizeof at);
+    };
+    for (int c = 0; c < m_valueCount; ++c) {
+        mark(c);
+        const Db::Kind kind = st ? st->kind(c) : Db::Kind::Null;
+        if (kind == Db::Kind::Null)
+            continue;
+        bytes += char(kind);
+        if (kind == Db::Kind::Integer) {
+            const qint64 v = st->integer(c);
+            bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (kind == Db::Kind::Real) {
+            const double v = st->real(c);
+            bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else {
+            const QByteArrayView v = st->text(c);
+            bytes.append(v.data(), size_t(v.size()));
+        }
+    }
+    mark(m_valueCount);
+    if (bytes.size() > std::numeric_limits<Offset>::max())
+        throw DbError(QStringLiteral("A sor túl nagy."));
+    Values block(new char[bytes.size()]);
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    return block;
+}
+
+std::vector<QVariant> DataSet::unpack(const char *block) const
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(m_valueCount));
+    for (int c = 0; c < m_valueCount; ++c)
+        values.push_back(unpackSlot(block, c, m_slotTypes[size_t(c)]));
+    return values;
 }
 
 qint64 DataSet::currentRowid() const
@@ -590,38 +698,33 @@ qint64 DataSet::currentRowid() const
     return kept(m_current) ? m_rows[size_t(m_current - m_first)].rowid : 0;
 }
 
-const std::vector<QVariant> &DataSet::rowValues(int row) const
+PackedRow DataSet::rowValues(int row) const
 {
     // A row let go of, or painted while a statement waits for another
     // workstation (the connection is busy): its values are null.
-    const auto unread = [this]() -> const std::vector<QVariant> & {
-        static std::map<int, std::vector<QVariant>> nulls; // by row width
-        std::vector<QVariant> &empty = nulls[m_valueCount];
-        empty.resize(size_t(m_valueCount));
-        return empty;
-    };
     if (!kept(row))
-        return unread();
+        return {};
     Row &r = m_rows[size_t(row - m_first)];
-    if (!r.values.empty() || m_valueCount == 0)
-        return r.values;
-    if (Db::waiting())
-        return unread();
+    if (r.values || m_valueCount == 0 || Db::waiting())
+        return {r.values.get()};
     // The rows after it that are not read yet come in the same statement.
+    const bool onward = row > m_first && m_rows[size_t(row - m_first - 1)].values;
+    const auto next = std::upper_bound(std::begin(ReadAhead), std::end(ReadAhead) - 1, m_readAhead);
+    m_readAhead = onward ? *next : ReadAhead[0];
     std::vector<qint64> rowids;
     std::unordered_map<qint64, size_t> at;
-    for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(ReadAhead); ++i)
-        if (m_rows[i].values.empty()) {
+    for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(m_readAhead); ++i)
+        if (!m_rows[i].values) {
             rowids.push_back(m_rows[i].rowid);
             at.emplace(m_rows[i].rowid, i);
         }
-    fetch(rowids, [&](qint64 rowid, std::vector<QVariant> &&read) {
+    fetch(rowids, [&](qint64 rowid, Values &&read) {
         if (const auto it = at.find(rowid); it != at.end())
             m_rows[it->second].values = std::move(read);
     });
-    if (r.values.empty())
-        r.values.assign(size_t(m_valueCount), QVariant()); // deleted meanwhile elsewhere
-    return r.values;
+    if (!r.values) // deleted meanwhile elsewhere: its values are null
+        r.values = pack(nullptr);
+    return {r.values.get()};
 }
 
 void DataSet::putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const
@@ -677,7 +780,6 @@ bool DataSet::placeWritten(qint64 rowid)
 {
     if (m_keyField < 0)
         return false;
-    std::vector<QVariant> values;
     // Its key as the list's read gives it, when it passes the filter.
     Db::Statement &key = reused("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " +
                                 Db::quotedName(m_table->name) + " t WHERE " +
@@ -685,7 +787,8 @@ bool DataSet::placeWritten(qint64 rowid)
     const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
-    const bool shown = key.step() && readRow(rowid, values);
+    Values values = key.step() ? readRow(rowid) : Values();
+    const bool shown = bool(values);
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -723,7 +826,7 @@ bool DataSet::placeWritten(qint64 rowid)
 void DataSet::load(qint64 keepRowid, bool readAll)
 {
     const int oldIndex = m_current;
-    m_fetch.reset();
+    m_fetch.clear();
     m_pending.reset();
     m_first = 0;
     std::vector<Row> rows;
@@ -857,9 +960,7 @@ void DataSet::readPending(std::vector<Row> &rows, int count)
         }
         Row r;
         r.rowid = qint64(m_first) + qint64(rows.size()) + 1; // its number, 1-based
-        r.values.reserve(size_t(m_valueCount));
-        for (int c = 0; c < m_valueCount; ++c)
-            r.values.push_back(readTyped(st, c, m_slotTypes[size_t(c)]));
+        r.values = pack(&st);
         rows.push_back(std::move(r));
     }
 }
@@ -989,10 +1090,9 @@ QVariant DataSet::valueAt(int row, const QString &field) const
 
 Record DataSet::record() const
 {
-    static const std::vector<QVariant> none;
     if (isEditing())
         return Record(*this, m_buffer);
-    return Record(*this, m_current >= 0 ? rowValues(m_current) : none);
+    return Record(*this, m_current >= 0 ? rowValues(m_current) : PackedRow());
 }
 
 bool DataSet::locate(const QString &field, const QVariant &value, LocateOptions options)
@@ -1046,7 +1146,7 @@ bool DataSet::seekPrefix(const QString &field, const QString &prefix)
     // block accents still count ("ad" finds "Adorján", not "Ádám").
     const int slot = m_slots[size_t(column)];
     const auto textAt = [&](size_t r) {
-        return column == m_keyField ? keyText(m_rows[r]) : rowValues(int(r))[size_t(slot)].toString();
+        return column == m_keyField ? keyText(m_rows[r]) : unpackSlot(rowValues(int(r)).block, slot, m_slotTypes[size_t(slot)]).toString();
     };
     size_t lo = 0, hi = m_rows.size();
     while (lo < hi) {
@@ -1093,13 +1193,15 @@ void DataSet::edit()
     // The list may have been read long ago: edit what is stored now, and
     // remember it, so that post() can tell what another workstation changed.
     Row &r = m_rows[size_t(m_current)];
-    if (!readRow(r.rowid, r.values)) {
+    Values stored = readRow(r.rowid);
+    if (!stored) {
         load(0);
         throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás törölte."));
     }
+    r.values = std::move(stored);
     emit valuesChanged();
-    m_buffer = r.values;
-    m_original = r.values;
+    m_buffer = unpack(r.values.get());
+    m_original = m_buffer;
     m_editRowid = r.rowid;
     m_state = State::Edit;
     emit stateChanged();
@@ -1283,9 +1385,10 @@ bool DataSet::postEdited()
         return true;
     }
 
-    std::vector<QVariant> fresh;
-    if (!readRow(m_editRowid, fresh))
+    Values stored = readRow(m_editRowid);
+    if (!stored)
         throw DbError(QStringLiteral("A sort időközben egy másik munkaállomás törölte."));
+    const std::vector<QVariant> fresh = unpack(stored.get());
     const auto typed = [&](int column) { return std::find(changed.begin(), changed.end(), column) != changed.end(); };
     QStringList labels;
     for (const int i : changed)
@@ -1307,7 +1410,7 @@ bool DataSet::postEdited()
     }
     m_original = fresh;
     if (m_current >= 0 && m_rows[size_t(m_current)].rowid == m_editRowid) {
-        m_rows[size_t(m_current)].values = fresh;
+        m_rows[size_t(m_current)].values = std::move(stored);
         emit valuesChanged();
     }
     for (const QString &f : followed)
@@ -1339,9 +1442,10 @@ void DataSet::remove()
         Db::Transaction tr(m_connection);
         const qint64 rowid = m_rows[size_t(at)].rowid;
         const int admins = administrators(*m_table, m_connection);
-        std::vector<QVariant> stored;
-        if (History::recorded(m_table->name) && readRow(rowid, stored))
-            recordHistory(History::Op::Deleted, rowid, filledFields(stored, true), stored, {});
+        if (const Values stored = History::recorded(m_table->name) ? readRow(rowid) : Values()) {
+            const std::vector<QVariant> values = unpack(stored.get());
+            recordHistory(History::Op::Deleted, rowid, filledFields(values, true), values, {});
+        }
         Db::exec("DELETE FROM " + Db::quotedName(m_table->name) + " WHERE rowid = ?", {rowid}, m_connection);
         keepAdministrator(*m_table, admins, m_connection);
         tr.commit();
@@ -1412,7 +1516,7 @@ void DataSet::notifyWritten()
 void DataSet::dropValues()
 {
     for (Row &r : m_rows)
-        r.values.clear();
+        r.values.reset();
     if (m_state == State::Edit || m_state == State::Insert) {
         // The buffer's lookups follow the new names at once.
         for (size_t column = 0; column < m_columns.size(); ++column) {

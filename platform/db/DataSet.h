@@ -22,11 +22,19 @@
 
 class DataSet;
 
+// A row's values as a data set keeps them: one block, each value as the
+// storage gave it, made a Qt value only when asked for; null for a row
+// whose values are not read (they read as null).
+struct PackedRow {
+    const char *block = nullptr;
+};
+
 // The values of one row (a stored row, the edit buffer, or a row of a walk
 // read straight from the storage), by name or by field index.
 class Record {
 public:
     Record(const DataSet &ds, const std::vector<QVariant> &values) : m_ds(ds), m_values(&values) {}
+    Record(const DataSet &ds, PackedRow row) : m_ds(ds), m_packed(row.block) {}
     QVariant value(const QString &field) const;
     QVariant value(int fieldIndex) const;
     // The display text of a value that is the storage's own text (a text or
@@ -44,6 +52,7 @@ private:
     const DataSet &m_ds;
     const std::vector<QVariant> *m_values = nullptr;
     const Db::Statement *m_row = nullptr;
+    const char *m_packed = nullptr;
     friend class DataSet;
 };
 
@@ -53,10 +62,7 @@ public:
     int row() const { return m_index; } // its place in the data set
 
 private:
-    WalkRow(const DataSet &ds, const std::vector<QVariant> &values, int index)
-        : Record(ds, values), m_index(index)
-    {
-    }
+    WalkRow(const DataSet &ds, PackedRow row, int index) : Record(ds, row), m_index(index) {}
     WalkRow(const DataSet &ds, const Db::Statement *row, int index) : Record(ds, row), m_index(index) {}
     int m_index;
     friend class DataSet;
@@ -205,9 +211,12 @@ signals:
     void valuesChanged();
 
 private:
+    // A row's values packed (see packRow in DataSet.cpp): its slots, the
+    // stored fields and the lookups read with it. Null until read.
+    using Values = std::unique_ptr<char[]>;
     struct Row {
         qint64 rowid = 0;
-        std::vector<QVariant> values; // stored fields only
+        Values values;
         // Its value of the order's key field as the list was read: a stretch
         // of m_keys (a text's UTF-8, a whole number's 8 bytes); -1 for null.
         qint32 keyLength = -1;
@@ -226,10 +235,13 @@ private:
     void rowsChanged(int current);
     void start(bool readAll);
     void load(qint64 keepRowid, bool readAll = true);
-    // The rows of these rowids (at most ReadAhead) read in one statement; found
-    // is given each row there is, in no set order.
-    void fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, std::vector<QVariant> &&)> &found) const;
-    bool readRow(qint64 rowid, std::vector<QVariant> &values) const; // false when no such row
+    // The rows of these rowids read in one statement; found is given each
+    // row there is, in no set order.
+    void fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const;
+    Values readRow(qint64 rowid) const; // null when there is no such row
+    // The values of the statement's row; all null without one.
+    Values pack(const Db::Statement *st) const;
+    std::vector<QVariant> unpack(const char *block) const;
     bool postEdited();
     // The change history of a post or delete of the row rowid, in its transaction:
     // the fields named, with their values before and after (empty for none).
@@ -249,8 +261,8 @@ private:
     QString selectSql() const;
     QString valuesSql(const std::vector<bool> &wanted) const;
     std::vector<bool> slotsOf(const std::vector<int> &fields) const;
-    QString fetchSql() const;
-    const std::vector<QVariant> &rowValues(int row) const;
+    QString fetchSql(int places) const;
+    PackedRow rowValues(int row) const;
     bool kept(int row) const { return row >= m_first && row < recordCount(); }
     qint64 currentRowid() const; // 0 when none is kept
     QVariant toStorage(int column, const QVariant &v) const;
@@ -280,7 +292,9 @@ private:
     // search and for putting a row just written at its place. -1 otherwise.
     int m_keyField = -1;
     std::string m_keys;
-    mutable std::unique_ptr<Db::Statement> m_fetch;
+    // The reads of rows by rowid, by how many they read at once.
+    mutable std::map<int, std::unique_ptr<Db::Statement>> m_fetch;
+    mutable int m_readAhead = 0; // how many the last one read
     std::unique_ptr<Db::Statement> m_pending; // a query's rows still to be read
     Keep m_keep = Keep::AllRows;
     int m_first = 0; // the number of the row in m_rows[0]: the rows let go of before it

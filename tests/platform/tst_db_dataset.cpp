@@ -36,7 +36,9 @@ private slots:
     void closedConnectionIsReported();
     void rowsChangedElsewhereAreReadFresh();
     void fetchAllReadsEveryRowInOrder();
+    void rowsReadTogetherKeepTheirOwnValues_data();
     void rowsReadTogetherKeepTheirOwnValues();
+    void valuesKeepTheirKinds();
     void walkReadsTheListsRowsAsStoredNow();
     void walkOfAQueryAndStopping();
     void queryReadsItsRowsAsWanted();
@@ -532,31 +534,78 @@ void TestDataSet::fetchAllReadsEveryRowInOrder()
     QCOMPARE(types, (QStringList{"", "", "Ifjúsági", "Felnőtt"}));
 }
 
+void TestDataSet::rowsReadTogetherKeepTheirOwnValues_data()
+{
+    QTest::addColumn<QString>("walk");
+    QTest::newRow("onward") << "onward";   // ever larger blocks
+    QTest::newRow("backward") << "backward"; // the first block each time
+    QTest::newRow("jumping") << "jumping"; // every 97th row, then the rest onward
+}
+
 void TestDataSet::rowsReadTogetherKeepTheirOwnValues()
 {
-    // Names in the reverse order of the keys, over several blocks of reading;
-    // one member deleted elsewhere after the list was opened.
-    for (int i = 100; i < 300; ++i)
-        Db::exec("INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam) VALUES (?, ?, ?)",
-                 {i, QStringLiteral("Zsoldos %1").arg(400 - i), i * 10});
+    // Names in the reverse order of the keys, over several blocks of reading
+    // of every size; one member deleted elsewhere after the list was opened.
+    QFETCH(QString, walk);
+    constexpr int Added = 6000;
+    Db::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam) "
+                            "SELECT i, 'Zsoldos ' || (20000 - i), i * 10 FROM n")
+                 .arg(100 + Added - 1));
     DataSet ds;
     ds.setTable("ugyfel", "Ugyfel_nev");
     ds.open();
-    QCOMPARE(ds.recordCount(), 206);  // the six of the fixture first, "Zs" is the last letter
-    Db::exec("DELETE FROM ugyfel WHERE Ugyfel = 150");
+    QCOMPARE(ds.recordCount(), 6 + Added);  // the six of the fixture first, "Zs" is the last letter
+    const int last = 100 + Added - 1, deleted = 4000;
+    Db::exec("DELETE FROM ugyfel WHERE Ugyfel = ?", {deleted});
+    std::vector<int> rows;
+    for (int row = 6; row < ds.recordCount(); ++row)
+        rows.push_back(row);
+    if (walk == "backward")
+        std::reverse(rows.begin(), rows.end());
+    if (walk == "jumping")
+        std::stable_partition(rows.begin(), rows.end(), [](int row) { return row % 97 == 0; });
     int gone = 0;
-    for (int row = 6; row < ds.recordCount(); ++row) {
+    for (const int row : rows) {
         const QVariant key = ds.valueAt(row, "Ugyfel");
         if (key.isNull()) {
             ++gone;
-            QCOMPARE(row, 6 + 299 - 150);
+            QCOMPARE(row, 6 + last - deleted);
             continue;
         }
-        QCOMPARE(key.toInt(), 6 + 299 - row);
-        QCOMPARE(ds.valueAt(row, "Ugyfel_nev").toString(), QStringLiteral("Zsoldos %1").arg(400 - key.toInt()));
+        QCOMPARE(key.toInt(), 6 + last - row);
+        QCOMPARE(ds.valueAt(row, "Ugyfel_nev").toString(), QStringLiteral("Zsoldos %1").arg(20000 - key.toInt()));
         QCOMPARE(ds.valueAt(row, "Sorszam").toInt(), key.toInt() * 10);
     }
     QCOMPARE(gone, 1);
+}
+
+// A row's values come back as the storage gave them and as the field's type
+// makes them, whether read with the list or later: null apart from an empty
+// text, whole numbers beyond 32 bits, reals, accents, dates and times.
+void TestDataSet::valuesKeepTheirKinds()
+{
+    const QString memo = QStringLiteral("árvíztűrő tükörfúrógép\nÁRVÍZTŰRŐ");
+    Db::exec("UPDATE ugyfel SET Telefon = '', Dat_szul = '1990-02-28', Megjegyzes = ? WHERE Ugyfel = 1", {memo});
+    DataSet table;
+    table.setTable("ugyfel");
+    table.open();
+    DataSet query;
+    query.setQuery("SELECT Telefon, Szulhely, Dat_szul, Megjegyzes, Sorszam, 3000000000 AS nagy, 2.5 AS valos "
+                   "FROM ugyfel WHERE Ugyfel = 1");
+    query.open();
+    for (const DataSet *ds : {&table, &query}) {
+        const QVariant empty = ds->valueAt(0, "Telefon");
+        QCOMPARE(empty.typeId(), int(QMetaType::QString));
+        QVERIFY(!empty.isNull());
+        QCOMPARE(empty.toString(), QString(""));
+        QVERIFY(ds->valueAt(0, "Szulhely").isNull());
+        QCOMPARE(ds->valueAt(0, "Dat_szul"), QVariant(QDate(1990, 2, 28)));
+        QCOMPARE(ds->valueAt(0, "Megjegyzes").toString(), memo);
+        QCOMPARE(ds->valueAt(0, "Sorszam"), QVariant(10));
+    }
+    QCOMPARE(query.valueAt(0, "nagy").toLongLong(), 3000000000LL);
+    QCOMPARE(query.valueAt(0, "valos").toDouble(), 2.5);
 }
 
 void TestDataSet::walkReadsTheListsRowsAsStoredNow()
@@ -603,17 +652,18 @@ void TestDataSet::walkOfAQueryAndStopping()
     DataSet q;
     q.setQuery("SELECT Ugyfel_nev, Sorszam FROM ugyfel WHERE Sorszam > :s ORDER BY Sorszam", {{"s", 11}});
     q.open();
-    QStringList seen;
-    int storedTexts = 0;
+    QStringList seen, stored;
     q.walk([&](const WalkRow &r) {
-        QByteArrayView stored;
-        storedTexts += r.storedText(0, stored); // read already: values only
+        // The rows read already give their texts as kept, whole numbers as values.
+        QByteArrayView text;
+        stored << (r.storedText(0, text) ? QString::fromUtf8(text) : QString("-"))
+               << (r.storedText(1, text) ? QString::fromUtf8(text) : QString("-"));
         seen << QString::number(r.row()) + ' ' + r.value("Ugyfel_nev").toString() + ' ' +
                     r.value(1).toString();
         return r.row() < 2; // stops after the third row
     });
     QCOMPARE(seen, (QStringList{"0 Adorján Béla 12", "1 Csaba Ottó 13", "2 Czakó Anna 14"}));
-    QCOMPARE(storedTexts, 0);
+    QCOMPARE(stored, (QStringList{"Adorján Béla", "-", "Csaba Ottó", "-", "Czakó Anna", "-"}));
 }
 
 // A query opened unread reads its rows in order as they are asked for: the
