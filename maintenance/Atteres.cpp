@@ -153,7 +153,9 @@ void AtteresKiszolgalora(const QString &utvonal, const Db::ServerSettings &cel, 
         }
         // The server plans by what it knows of the tables: told now, not when
         // it next gets round to it, so the first searches use the indexes.
-        Db::exec(QStringLiteral("ANALYZE"), {}, Cel);
+        // Its vacuum marks the new rows visible to all, so a list opens from
+        // its index alone, without reading the rows themselves.
+        Db::exec(QStringLiteral("VACUUM (ANALYZE)"), {}, Cel);
         kijelzo.lep();
         for (const Schema::Table &t : tablak) {
             kijelzo.allapot(QStringLiteral("Ellenőrzés: ") + t.name);

@@ -141,6 +141,13 @@ void TestAtteres::everyRowEqualAndFileUnchanged()
     // The secondary orders are there, made after the rows.
     QCOMPARE(Db::scalar("SELECT count(*) FROM pg_indexes WHERE indexname = 'ugyfel_nev'", {}, "cel").toInt(),
              Schema::table("ugyfel")->index("ugyfel_nev") ? 1 : 0);
+    // Every row is marked visible to all, so a list opens from its index alone.
+    QCOMPARE(Db::scalar("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                        "WHERE n.nspname = current_schema() AND c.relkind = 'r' "
+                        "AND (c.relpages = 0 OR c.relallvisible < c.relpages)",
+                        {}, "cel")
+                 .toInt(),
+             0);
     Db::close("forras");
 }
 
