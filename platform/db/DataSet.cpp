@@ -653,34 +653,49 @@ DataSet::Values DataSet::readRow(qint64 rowid) const
 
 DataSet::Values DataSet::pack(const Db::Statement *st) const
 {
-    thread_local std::string bytes;
-    bytes.assign(sizeof(Offset) * size_t(m_valueCount + 1), '\0');
-    const auto mark = [&](int slot) {
-        const Offset at = Offset(bytes.size());
-        std::memcpy(bytes.data() + sizeof(Offset) * size_t(slot), &at, sizeof at);
-    };
+    // Each value's size first, then the block made at once and filled.
+    thread_local std::vector<Db::Kind> kinds;
+    thread_local std::vector<QByteArrayView> texts;
+    kinds.resize(size_t(m_valueCount));
+    texts.resize(size_t(m_valueCount));
+    size_t size = sizeof(Offset) * size_t(m_valueCount + 1);
     for (int c = 0; c < m_valueCount; ++c) {
-        mark(c);
         const Db::Kind kind = st ? st->kind(c) : Db::Kind::Null;
-        if (kind == Db::Kind::Null)
-            continue;
-        bytes += char(kind);
-        if (kind == Db::Kind::Integer) {
-            const qint64 v = st->integer(c);
-            bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
-        } else if (kind == Db::Kind::Real) {
-            const double v = st->real(c);
-            bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
-        } else {
-            const QByteArrayView v = st->text(c);
-            bytes.append(v.data(), size_t(v.size()));
+        kinds[size_t(c)] = kind;
+        if (kind == Db::Kind::Text || kind == Db::Kind::Blob) {
+            texts[size_t(c)] = st->text(c);
+            size += 1 + size_t(texts[size_t(c)].size());
+        } else if (kind != Db::Kind::Null) {
+            size += 1 + sizeof(qint64);
         }
     }
-    mark(m_valueCount);
-    if (bytes.size() > std::numeric_limits<Offset>::max())
+    if (size > std::numeric_limits<Offset>::max())
         throw DbError(QStringLiteral("A sor túl nagy."));
-    Values block(new char[bytes.size()]);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
+    Values block(new char[size]);
+    char *const p = block.get();
+    Offset at = Offset(sizeof(Offset) * size_t(m_valueCount + 1));
+    for (int c = 0; c < m_valueCount; ++c) {
+        std::memcpy(p + sizeof(Offset) * size_t(c), &at, sizeof at);
+        const Db::Kind kind = kinds[size_t(c)];
+        if (kind == Db::Kind::Null)
+            continue;
+        p[at++] = char(kind);
+        if (kind == Db::Kind::Integer) {
+            const qint64 v = st->integer(c);
+            std::memcpy(p + at, &v, sizeof v);
+            at += sizeof v;
+        } else if (kind == Db::Kind::Real) {
+            const double v = st->real(c);
+            std::memcpy(p + at, &v, sizeof v);
+            at += sizeof v;
+        } else {
+            const QByteArrayView v = texts[size_t(c)];
+            if (!v.isEmpty())
+                std::memcpy(p + at, v.data(), size_t(v.size()));
+            at += Offset(v.size());
+        }
+    }
+    std::memcpy(p + sizeof(Offset) * size_t(m_valueCount), &at, sizeof at);
     return block;
 }
 
@@ -712,14 +727,16 @@ PackedRow DataSet::rowValues(int row) const
     const auto next = std::upper_bound(std::begin(ReadAhead), std::end(ReadAhead) - 1, m_readAhead);
     m_readAhead = onward ? *next : ReadAhead[0];
     std::vector<qint64> rowids;
-    std::unordered_map<qint64, size_t> at;
+    std::vector<std::pair<qint64, size_t>> at; // by rowid
     for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(m_readAhead); ++i)
         if (!m_rows[i].values) {
             rowids.push_back(m_rows[i].rowid);
-            at.emplace(m_rows[i].rowid, i);
+            at.emplace_back(m_rows[i].rowid, i);
         }
+    std::sort(at.begin(), at.end());
     fetch(rowids, [&](qint64 rowid, Values &&read) {
-        if (const auto it = at.find(rowid); it != at.end())
+        const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
+        if (it != at.end() && it->first == rowid)
             m_rows[it->second].values = std::move(read);
     });
     if (!r.values) // deleted meanwhile elsewhere: its values are null
