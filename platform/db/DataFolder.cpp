@@ -213,6 +213,25 @@ QString addFieldSql(const Schema::Table &t, const Schema::Field &f, Db::Engine e
            (engine == Db::Engine::SQLite ? columnSql(t, f) : serverColumnSql(t, f));
 }
 
+QStringList missingKeyDefaultSql(const QString &connection)
+{
+    QStringList out;
+    if (Db::engine(connection) != Db::Engine::PostgreSQL)
+        return out;
+    for (const Schema::Table &t : Schema::tables()) {
+        const Schema::Field *k = numberedKey(t);
+        if (k && Db::scalar(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                           "AND table_name = ? AND column_name = ? AND column_default IS NULL"),
+                            {t.name.toLower(), k->name.toLower()}, connection)
+                     .isValid())
+            out << "ALTER TABLE " + nameOf(t.name, Db::Engine::PostgreSQL) + " ALTER COLUMN " +
+                       nameOf(k->name, Db::Engine::PostgreSQL) + " SET DEFAULT " + nextKeyDefault(t, *k);
+    }
+    if (!out.isEmpty())
+        out.prepend(NextKeyFunction);
+    return out;
+}
+
 void insertFirstRow(const Schema::Table &t, const QString &connection)
 {
     QStringList names, marks;
