@@ -202,7 +202,7 @@ bool hianyzikValami()
             if (!van(m, f.name))
                 return true;
     }
-    return !hianyzoIndexek().isEmpty() ||
+    return !hianyzoIndexek().isEmpty() || !DataFolder::missingKeyDefaultSql(Kapcsolat).isEmpty() ||
            Db::scalar(QStringLiteral("SELECT 1 FROM felhasznalo WHERE jelszo IS NOT NULL LIMIT 1"), {}, Kapcsolat)
                .isValid();
 }
@@ -677,6 +677,13 @@ void Verziovaltas(const QString &utvonal, Kijelzo &kijelzo, QWidget *owner, cons
         tr.commit();
     } else {
         tablakEsMezok(kijelzo);
+    }
+    // A server's whole-number keys left out of an INSERT get what the file gives them.
+    {
+        Db::Transaction tr(Kapcsolat);
+        for (const QString &sql : DataFolder::missingKeyDefaultSql(Kapcsolat))
+            Db::exec(sql, {}, Kapcsolat);
+        tr.commit();
     }
     // The orders later releases added; one that cannot be made now is left to the index rebuild.
     for (const QString &sql : hianyzoIndexek())

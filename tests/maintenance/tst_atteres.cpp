@@ -153,7 +153,7 @@ void TestAtteres::everyRowEqualAndFileUnchanged()
 
 // A new row on the server takes a key past the largest copied one, and past
 // a key the file gave and deleted; a table of its own row numbers goes on
-// after the largest one too.
+// after the largest one too, and so does a whole-number key left out.
 void TestAtteres::countersPassEveryKey()
 {
     Csendes k;
@@ -167,9 +167,12 @@ void TestAtteres::countersPassEveryKey()
              DeletedHalfaj + 1);
     Db::open(m_folder->data(), "forras", FolderLock::Use::Shared);
     const qint64 sorszam = Db::scalar("SELECT max(rowid) FROM cimke", {}, "forras").toLongLong();
+    const qint64 tag = Db::scalar("SELECT max(Ugyfel) FROM ugyfel", {}, "forras").toLongLong();
     Db::close("forras");
     Db::exec("INSERT INTO cimke (cimke) VALUES ('Új címke')", {}, "cel");
     QCOMPARE(Db::scalar("SELECT rowid FROM cimke WHERE cimke = 'Új címke'", {}, "cel").toLongLong(), sorszam + 1);
+    Db::exec("INSERT INTO ugyfel (Ugyfel_nev) VALUES ('Új tag')", {}, "cel");
+    QCOMPARE(Db::scalar("SELECT Ugyfel FROM ugyfel WHERE Ugyfel_nev = 'Új tag'", {}, "cel").toLongLong(), tag + 1);
 }
 
 // A row the server refuses ends the move with the server's message, and the

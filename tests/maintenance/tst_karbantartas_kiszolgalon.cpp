@@ -22,17 +22,20 @@ const QString Refused = QStringLiteral("Hiba: A Vorn program még fut legalább 
 const QString CopyText = QStringLiteral("Az adatbázis másolata a változtatások előtt: ");
 
 // What the database is made of: every column with its type, collation,
-// identity and generation, every index as the server writes it, every trigger.
+// identity, generation and default, every index as the server writes it,
+// every trigger and every function.
 QStringList layoutOf(const QString &connection)
 {
     QStringList out;
     Db::Statement st(
         "SELECT table_name || '.' || column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', '') "
         "|| ' ' || coalesce(collation_name, '') || ' ' || is_nullable || ' ' || is_identity || ' ' || "
-        "coalesce(generation_expression, '') FROM information_schema.columns WHERE table_schema = current_schema() "
+        "coalesce(generation_expression, '') || ' ' || coalesce(column_default, '') "
+        "FROM information_schema.columns WHERE table_schema = current_schema() "
         "UNION ALL SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() "
         "UNION ALL SELECT c.relname || ': ' || pg_get_triggerdef(g.oid) FROM pg_trigger g JOIN pg_class c "
-        "ON c.oid = g.tgrelid WHERE NOT g.tgisinternal",
+        "ON c.oid = g.tgrelid WHERE NOT g.tgisinternal "
+        "UNION ALL SELECT pg_get_functiondef(oid) FROM pg_proc WHERE pronamespace = current_schema()::regnamespace",
         connection);
     while (st.step())
         out << st.column(0).toString();
@@ -51,6 +54,7 @@ private slots:
     void init();
     void cleanup();
     void olderDatabaseUpgradedWithACopyFirst();
+    void keysWithoutTheirDefaultGetItKeepingTheRows();
     void rebuildPutsBackTheLayoutsOrders();
     void secondRunChangesNothing();
     void refusedWhileAWorkstationIsConnected();
@@ -152,6 +156,43 @@ void TestKarbantartasKiszolgalon::olderDatabaseUpgradedWithACopyFirst()
     QCOMPARE(Db::scalar("PRAGMA integrity_check", {}, "masolat").toString(), QString("ok"));
     QCOMPARE(countsAndSums("masolat"), before);
     QCOMPARE(Db::scalar("SELECT count(*) FROM ugyfel WHERE korvednap IS NOT NULL", {}, "masolat").toInt(), 0);
+}
+
+// A database made before a whole-number key left out of an INSERT got the
+// largest plus one: the upgrade gives the keys that default without touching
+// a row (a copy taken first), so the database is then as a new one is made.
+void TestKarbantartasKiszolgalon::keysWithoutTheirDefaultGetItKeepingTheRows()
+{
+    Db::open(QString(), m_folder->server(), "nezo");
+    QStringList older;
+    {
+        Db::Statement st("SELECT 'ALTER TABLE ' || table_name || ' ALTER COLUMN ' || column_name || ' DROP DEFAULT' "
+                         "FROM information_schema.columns WHERE table_schema = current_schema() "
+                         "AND column_default IS NOT NULL",
+                         "nezo");
+        while (st.step())
+            older << st.column(0).toString();
+    }
+    QVERIFY(older.size() >= 3);  // ugyfel, tipus, irsz at least
+    for (const QString &sql : older + QStringList{"DROP FUNCTION vorn_next_key"})
+        Db::exec(sql, {}, "nezo");
+    // Nothing else for the upgrade to do: the copy is for the keys alone.
+    Db::exec("UPDATE felhasznalo SET jelszo = NULL", {}, "nezo");
+    QVERIFY_THROWS_EXCEPTION(RowRefused, Db::exec("INSERT INTO tipus (Tipus_nev) VALUES ('Új')", {}, "nezo"));
+    const QStringList before = countsAndSums("nezo");
+    const int largest = Db::scalar("SELECT max(Tipus) FROM tipus", {}, "nezo").toInt();
+    Db::close("nezo");
+
+    const QStringList shown = click("Button3");
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Üzenet: Verzióváltás kész")), qPrintable(shown[0]));
+    QVERIFY(shown[0].contains(CopyText));
+    QCOMPARE(archived().size(), 1);
+    QCOMPARE(layoutNow(), newLayout());
+    Db::open(QString(), m_folder->server(), "nezo");
+    QCOMPARE(countsAndSums("nezo"), before);
+    Db::exec("INSERT INTO tipus (Tipus_nev) VALUES ('Új')", {}, "nezo");
+    QCOMPARE(Db::scalar("SELECT Tipus FROM tipus WHERE Tipus_nev = 'Új'", {}, "nezo").toInt(), largest + 1);
 }
 
 // The rebuild drops every order of the table, one of the layout's name made on

@@ -65,6 +65,8 @@ private slots:
     void createRefusesExistingDatabase();
     void nextKey();
     void counterNeverReusesAValue();
+    void keyLeftOutIsTheLargestPlusOne_data();
+    void keyLeftOutIsTheLargestPlusOne();
     void keySetReadsTheKeyList_data();
     void keySetReadsTheKeyList();
     void columnsAsTheFileGivesThem_data();
@@ -679,6 +681,58 @@ void TestStorage::counterNeverReusesAValue()
     QCOMPARE(add(), 42);
     Db::exec("DELETE FROM ugyfel_fiz");
     QCOMPARE(add(), 43);
+}
+
+// A row stored without its key (an INSERT typed in the SQL console) gets the
+// largest key of the table plus one, 1 in an empty table, on both engines; a
+// key given is kept.
+void TestStorage::keyLeftOutIsTheLargestPlusOne_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QStringList>("rows");
+    const QString types = QStringLiteral("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus");
+    const QString filled = QStringLiteral("INSERT INTO tipus (Tipus, Tipus_nev) VALUES (7, 'A'), (3, 'B')");
+    QTest::newRow("empty table") << QString() << "INSERT INTO tipus (Tipus_nev) VALUES ('Felnőtt')" << types
+                                 << QStringList{"1|Felnőtt"};
+    QTest::newRow("filled table") << filled << "INSERT INTO tipus (Tipus_nev) VALUES ('C')" << types
+                                  << QStringList{"3|B", "7|A", "8|C"};
+    QTest::newRow("key given") << filled << "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (5, 'C')" << types
+                               << QStringList{"3|B", "5|C", "7|A"};
+    QTest::newRow("largest deleted") << filled + "; DELETE FROM tipus WHERE Tipus = 7"
+                                     << "INSERT INTO tipus (Tipus_nev) VALUES ('C')" << types
+                                     << QStringList{"3|B", "4|C"};
+    QTest::newRow("rows of one statement") << filled << "INSERT INTO tipus (Tipus_nev) VALUES ('C'), ('D')" << types
+                                           << QStringList{"3|B", "7|A", "8|C", "9|D"};
+    QTest::newRow("rows of a query") << filled << "INSERT INTO tipus (Tipus_nev) SELECT Tipus_nev || 'x' FROM tipus"
+                                     << "SELECT Tipus, Tipus_nev FROM tipus WHERE Tipus > 7 ORDER BY Tipus_nev"
+                                     << QStringList{"8|Ax", "9|Bx"};
+    QTest::newRow("members") << "INSERT INTO ugyfel (Ugyfel, Ugyfel_nev) VALUES (41, 'Kiss Péter')"
+                             << "INSERT INTO ugyfel (Ugyfel_nev, Sorszam) VALUES ('Nagy Éva', 5)"
+                             << "SELECT Ugyfel, Ugyfel_nev, Sorszam FROM ugyfel ORDER BY Ugyfel"
+                             << QStringList{"41|Kiss Péter|null", "42|Nagy Éva|5"};
+    QTest::newRow("postal codes of a new installation")
+        << QString() << "INSERT INTO irsz (irsz, varos) VALUES ('9999', 'Próbafalva')"
+        << "SELECT Id, irsz, varos FROM irsz WHERE Id > 3573 ORDER BY Id"
+        << QStringList{"3574|3723|Zubogy", "3575|9999|Próbafalva"};
+}
+
+void TestStorage::keyLeftOutIsTheLargestPlusOne()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, insert);
+    QFETCH(QString, read);
+    QFETCH(QStringList, rows);
+    TestDataFolder folder;
+    for (const QString &sql : Db::statements(before))
+        Db::exec(sql);
+    try {
+        Db::exec(insert);
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(storedRows(read), rows);
 }
 
 // A list of keys is one parameter, read as a set in the engine's own way.

@@ -64,9 +64,11 @@ public:
     // Its answer to one command: "ok" or "refused <message>".
     QString say(const QString &command)
     {
-        m_p.write(command.toUtf8() + '\n');
+        send(command);
         return answer();
     }
+    // One command given, its answer read later.
+    void send(const QString &command) { m_p.write(command.toUtf8() + '\n'); }
     // The process ended, its connection gone with it.
     void end()
     {
@@ -74,7 +76,6 @@ public:
         m_p.waitForFinished(30000);
     }
 
-private:
     QString answer()
     {
         while (!m_p.canReadLine() && m_p.waitForReadyRead(30000)) {
@@ -82,6 +83,8 @@ private:
         return m_p.canReadLine() ? QString::fromUtf8(m_p.readLine()).trimmed()
                                  : QString::fromUtf8(m_p.readAllStandardError()).trimmed();
     }
+
+private:
     QProcess m_p;
     QString m_first;
 };
@@ -108,6 +111,7 @@ private slots:
     void sameFieldChangedInAnotherProcessRefusesThePost();
     void rowDeletedByAnotherProcessRefusesTheEdit();
     void maintenanceWaitsForEveryWorkstationProcess();
+    void keyLeftOutByTwoWorkstationsAtOnce();
     void postersInParallelLoseNothing();
     void killedPostersLeaveEveryReturnedPost();
 
@@ -318,6 +322,38 @@ void TestWorkstations::maintenanceWaitsForEveryWorkstationProcess()
     Editor late(m_folder->data());
     QCOMPARE(late.first(), QString("Az adatmappán a karbantartó program dolgozik; próbálja újra, ha végzett."));
     Db::close("karbantartas");
+}
+
+// Two workstations store a row without its key at once, the first one's
+// transaction still open: both take the largest key plus one. The file lets
+// one writer in at a time, so the second waits and takes the next key; on the
+// server the second meets the first's key and is refused as any duplicate
+// is, storing nothing of its row.
+void TestWorkstations::keyLeftOutByTwoWorkstationsAtOnce()
+{
+    Editor b(m_folder->data());
+    QCOMPARE(b.first(), QString("open"));
+    {
+        Db::Transaction tr;
+        try {
+            Db::exec("INSERT INTO tipus (Tipus_nev) VALUES ('Első')");
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        b.send("exec INSERT INTO tipus (Tipus_nev) VALUES ('Második')");
+        if (Db::engine() == Db::Engine::PostgreSQL)
+            QTRY_VERIFY_WITH_TIMEOUT(Db::scalar("SELECT count(*) FROM pg_locks WHERE NOT granted", {}, B).toInt() > 0,
+                                     10000);
+        tr.commit();
+    }
+    const QString types = QStringLiteral("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus");
+    if (Db::engine() == Db::Engine::SQLite) {
+        QCOMPARE(b.answer(), QString("ok"));
+        QCOMPARE(storedRows(types), (QStringList{"1|Felnőtt", "2|Ifjúsági", "3|Első", "4|Második"}));
+    } else {
+        QCOMPARE(b.answer(), QString("refused Ismétlődő kulcs: ilyen tipus.tipus már van a táblában."));
+        QCOMPARE(storedRows(types), (QStringList{"1|Felnőtt", "2|Ifjúsági", "3|Első"}));
+    }
 }
 
 void TestWorkstations::postersInParallelLoseNothing()

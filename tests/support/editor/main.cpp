@@ -8,6 +8,7 @@
 //   set <field> <value...>   a value typed into the edit
 //   post                     the edit stored
 //   delete                   the member shown deleted
+//   exec <statement...>      a statement run as the SQL console runs it
 // When the tables cannot be opened, the message goes to standard error and
 // the exit code is 1; the end of standard input ends it.
 #include "foundation/IniFile.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
                 tagok.setValue(words.value(1), QStringList(words.mid(2)).join(' '));
             else if (command == "post")
                 tagok.post();
+            else if (command == "exec")
+                Db::exec(QStringList(words.mid(1)).join(' '));
             else
                 answer = QStringLiteral("refused unknown command");
         } catch (const VornError &e) {
