@@ -852,8 +852,7 @@ bool DataSet::placeWritten(qint64 rowid)
 void DataSet::load(qint64 keepRowid, bool readAll)
 {
     const int oldIndex = m_current;
-    m_fetch.clear();
-    m_pending.reset();
+    m_pending.reset(); // the reads of rows by rowid stay prepared: they are the same in any order and filter
     m_first = 0;
     std::vector<Row> rows;
     if (m_table) {
