@@ -854,8 +854,8 @@ unsigned long long readRows(const DataSet &ds, int count = -1)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const QVariant v = ds.valueAt(r, c);
-            if (v.typeId() == QMetaType::QString)
-                checksum += unsigned(v.toString().size());
+            if (v.typeId() == QMetaType::QString) // looked at where it is, as the raw side's text
+                checksum += unsigned(static_cast<const QString *>(v.constData())->size());
             else if (!v.isNull())
                 checksum += static_cast<unsigned long long>(v.toLongLong());
         }

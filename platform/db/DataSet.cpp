@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -22,10 +23,17 @@ namespace {
 // The rows a list reads at once: the row asked for and the unread rows after
 // it, so that a list walked on a server is a round trip a block, not a row.
 // A reader going on down the rows (a scroll to the end, a walk over every
-// row) gets the larger blocks in turn, one that jumps about the first. The
-// server plans a list of a thousand rowids at about the cost a row of its
-// reading; beyond that the plan costs more than the round trips it saves.
-constexpr int ReadAhead[] = {64, 256, 1024};
+// row) gets the larger blocks in turn, one that jumps about the first.
+// The file reads a block in rowid order: the larger it is, the more of its
+// rows share the pages read. The server plans a list of a thousand rowids at
+// about the cost of reading its rows; beyond that the plan costs more than
+// the round trips it saves.
+using Blocks = std::array<int, 3>;
+const Blocks &readAhead(Db::Engine engine)
+{
+    static constexpr Blocks File{64, 1024, 16384}, Server{64, 256, 1024};
+    return engine == Db::Engine::SQLite ? File : Server;
+}
 
 int digits(const char *p, int n)
 {
@@ -631,8 +639,9 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
 
 void DataSet::fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const
 {
-    const int places = *std::find_if(std::begin(ReadAhead), std::end(ReadAhead) - 1,
-                                     [&](int n) { return size_t(n) >= rowids.size(); });
+    const Blocks &blocks = readAhead(Db::engine(m_connection));
+    const int places =
+        *std::find_if(blocks.begin(), blocks.end() - 1, [&](int n) { return size_t(n) >= rowids.size(); });
     std::unique_ptr<Db::Statement> &st = m_fetch[places];
     if (!st)
         st = std::make_unique<Db::Statement>(fetchSql(places), m_connection);
@@ -724,8 +733,8 @@ PackedRow DataSet::rowValues(int row) const
         return {r.values.get()};
     // The rows after it that are not read yet come in the same statement.
     const bool onward = row > m_first && m_rows[size_t(row - m_first - 1)].values;
-    const auto next = std::upper_bound(std::begin(ReadAhead), std::end(ReadAhead) - 1, m_readAhead);
-    m_readAhead = onward ? *next : ReadAhead[0];
+    const Blocks &blocks = readAhead(Db::engine(m_connection));
+    m_readAhead = onward ? *std::upper_bound(blocks.begin(), blocks.end() - 1, m_readAhead) : blocks[0];
     std::vector<qint64> rowids;
     std::vector<std::pair<qint64, size_t>> at; // by rowid
     for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(m_readAhead); ++i)
@@ -843,8 +852,7 @@ bool DataSet::placeWritten(qint64 rowid)
 void DataSet::load(qint64 keepRowid, bool readAll)
 {
     const int oldIndex = m_current;
-    m_fetch.clear();
-    m_pending.reset();
+    m_pending.reset(); // the reads of rows by rowid stay prepared: they are the same in any order and filter
     m_first = 0;
     std::vector<Row> rows;
     if (m_table) {
