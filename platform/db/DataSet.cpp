@@ -678,14 +678,16 @@ bool DataSet::placeWritten(qint64 rowid)
     if (m_keyField < 0)
         return false;
     std::vector<QVariant> values;
-    // Its key as the list's read gives it, when it passes the filter.
-    Db::Statement &key = reused("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " +
-                                Db::quotedName(m_table->name) + " t WHERE " +
+    // The row and its key as the list's read gives it, when it passes the
+    // filter, in one read.
+    Db::Statement &key = reused(valuesSql({}) + " WHERE " +
                                 (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") + "t.rowid = ?");
     const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
-    const bool shown = key.step() && readRow(rowid, values);
+    const bool shown = key.step();
+    for (int c = 0; shown && c < m_valueCount; ++c)
+        values.push_back(readTyped(key, c, m_slotTypes[size_t(c)]));
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
         if (m_rows[i].rowid == rowid)
@@ -695,7 +697,7 @@ bool DataSet::placeWritten(qint64 rowid)
             m_rows.erase(m_rows.begin() + index);
     } else {
         Row r{rowid, std::move(values)};
-        putKey(r, m_keys, key, 0);
+        putKey(r, m_keys, key, m_keyField);
         const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
         if (index < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
@@ -1197,7 +1199,8 @@ void DataSet::post()
                                                            ") RETURNING rowid",
                                                        m_connection);
         }
-        Db::Transaction tr(m_connection);
+        // Any failure of a post or delete undoes all of it (nothing is caught inside).
+        Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
         m_insert->reset();
         int mark = 0;
         for (int i = 0; i < m_storedCount; ++i) {
@@ -1271,7 +1274,7 @@ bool DataSet::postEdited()
     }
     binds << m_editRowid;
     binds += checkBinds;
-    Db::Transaction tr(m_connection);
+    Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
     const int admins = administrators(*m_table, m_connection);
     Db::exec("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
                  checks.join(" AND "),
@@ -1336,7 +1339,7 @@ void DataSet::remove()
         return;
     const int at = m_current;
     {
-        Db::Transaction tr(m_connection);
+        Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
         const qint64 rowid = m_rows[size_t(at)].rowid;
         const int admins = administrators(*m_table, m_connection);
         std::vector<QVariant> stored;
