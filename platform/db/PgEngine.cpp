@@ -267,7 +267,6 @@ class PgConnection;
 class PgCursor : public Cursor {
 public:
     PgCursor(PgConnection &c, const QString &sql);
-    PgCursor(PgConnection &c, const QString &sql, const QString &first);
     int parameterCount() const override { return m_count; }
     int parameterIndex(const QString &name) const override
     {
@@ -297,6 +296,7 @@ public:
     Origin origin(int i) const override { return originOf(described(), at(i)); }
 
 private:
+    PgCursor(PgConnection &c, const QString &sql, const QString &first);  // its first word once
     struct Param {
         QByteArray bytes;
         bool null = true;
@@ -389,16 +389,17 @@ public:
     Result execute(const Command *own, bool guard)
     {
         std::vector<Command> held = std::exchange(m_held, {});
-        if (m_prepared.size() + held.size() + 1 >= PreparedMost)
+        if (m_prepared.size() + qsizetype(held.size()) >= PreparedMost)
             forgetPrepared();
         const auto command = [this](const char *text) {
             return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0);
         };
         const QByteArray begin = std::exchange(m_pendingBegin, QByteArray());
-        // The commands sent, in order; a prepare's key, and the statement's own, marked.
+        // The commands sent, in order (a prepare with its key and name).
+        enum class Of { Other, Prepare, Held, Own };
         struct Sent {
-            QByteArray prepared;
-            bool own = false;
+            Of of = Of::Other;
+            QByteArray key, name;
         };
         std::vector<Sent> sent;
         bool ok = PQenterPipelineMode(m_conn);
@@ -408,7 +409,7 @@ public:
                 sent.push_back(what);
         };
         QHash<QByteArray, QByteArray> preparing;  // by this pipeline
-        const auto sendStatement = [&](const Command &c, bool isOwn) {
+        const auto sendStatement = [&](const Command &c, Of of) {
             const int n = int(c.values.size());
             std::vector<const char *> values(c.values.size());
             std::vector<int> lengths(c.values.size());
@@ -417,8 +418,8 @@ public:
                 lengths[i] = int(c.values[i].size());
             }
             if (c.layout) {
-                send({{}, isOwn}, PQsendQueryParams(m_conn, c.sql.constData(), n, c.types.data(), values.data(),
-                                                    lengths.data(), c.formats.data(), 0));
+                send({of}, PQsendQueryParams(m_conn, c.sql.constData(), n, c.types.data(), values.data(),
+                                             lengths.data(), c.formats.data(), 0));
                 return;
             }
             QByteArray key = c.sql;
@@ -428,19 +429,20 @@ public:
             if (name.isEmpty()) {
                 name = "vorn_" + QByteArray::number(++m_preparedCount);
                 preparing.insert(key, name);
-                send({key + '\0' + name}, PQsendPrepare(m_conn, name.constData(), c.sql.constData(), n, c.types.data()));
+                send({Of::Prepare, key, name},
+                     PQsendPrepare(m_conn, name.constData(), c.sql.constData(), n, c.types.data()));
             }
-            send({{}, isOwn}, PQsendQueryPrepared(m_conn, name.constData(), n, values.data(), lengths.data(),
-                                                  c.formats.data(), 0));
+            send({of}, PQsendQueryPrepared(m_conn, name.constData(), n, values.data(), lengths.data(),
+                                           c.formats.data(), 0));
         };
         if (!begin.isEmpty())
             send({}, command(begin.constData()));
         for (const Command &c : held)
-            sendStatement(c, false);
+            sendStatement(c, Of::Held);
         if (own && guard)
             send({}, command("SAVEPOINT vorn_statement"));
         if (own)
-            sendStatement(*own, true);
+            sendStatement(*own, Of::Own);
         if (own && guard)
             send({}, command("RELEASE vorn_statement"));
         ok = ok && PQpipelineSync(m_conn);
@@ -450,13 +452,12 @@ public:
             const ExecStatusType s = PQresultStatus(r.get());
             if (s == PGRES_FATAL_ERROR && !failed) {
                 failed = std::move(r);
-            } else if (!what.prepared.isEmpty() && s == PGRES_COMMAND_OK) {
-                const qsizetype cut = what.prepared.indexOf('\0');
-                m_prepared.insert(what.prepared.left(cut), what.prepared.mid(cut + 1));
-            } else if (what.own) {
+            } else if (what.of == Of::Prepare && s == PGRES_COMMAND_OK) {
+                m_prepared.insert(what.key, what.name);
+            } else if (what.of == Of::Own) {
                 statement = std::move(r);
-            } else if (s == PGRES_COMMAND_OK && what.prepared.isEmpty() && !failed) {
-                m_changes = QByteArrayView(PQcmdTuples(r.get())).toLongLong();  // a held change's
+            } else if (what.of == Of::Held && !failed) {
+                m_changes = QByteArrayView(PQcmdTuples(r.get())).toLongLong();
             }
         }
         if (ok)
