@@ -324,6 +324,7 @@ void DataSet::close()
     m_insert.reset();
     m_historyInsert.reset();
     m_reused.clear();
+    m_rowSql.clear();
     m_rows.clear();
     m_first = 0;
     m_buffer.clear();
@@ -680,7 +681,9 @@ bool DataSet::placeWritten(qint64 rowid)
     std::vector<QVariant> values;
     // The row and its key as the list's read gives it, when it passes the
     // filter, in one read.
-    Db::Statement &key = reused(valuesSql({}) + " WHERE " +
+    if (m_rowSql.isEmpty())
+        m_rowSql = valuesSql({});
+    Db::Statement &key = reused(m_rowSql + " WHERE " +
                                 (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") + "t.rowid = ?");
     const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);
@@ -1276,9 +1279,11 @@ bool DataSet::postEdited()
     binds += checkBinds;
     Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
     const int admins = administrators(*m_table, m_connection);
-    Db::exec("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
-                 checks.join(" AND "),
-             binds, m_connection);
+    Db::Statement &update = reused("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") +
+                                   " WHERE rowid = ? AND " + checks.join(" AND "));
+    const auto done = qScopeGuard([&update] { update.reset(); });
+    update.bind(binds);
+    update.step();
     if (Db::changes(m_connection) == 1) {
         keepAdministrator(*m_table, admins, m_connection);
         recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
