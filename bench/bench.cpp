@@ -895,6 +895,10 @@ public:
     // The first column of the first row of sql (kept prepared) with its one
     // parameter bound to text; 0 when there is no row.
     virtual qint64 first(const char *sql, const QByteArray &text) = 0;
+    // Runs sql kept prepared, its parameters bound as text (a null QByteArray
+    // as null), reading every value of its rows as the list holds it into
+    // checksum; the rows it changed.
+    virtual qint64 run(const char *sql, const std::vector<QByteArray> &params, unsigned long long &checksum) = 0;
     // An ascending order as the program writes it on this engine (where the nulls go).
     virtual QString ascending() const = 0;
 };
@@ -906,20 +910,39 @@ public:
     int scan(const char *sql, unsigned long long &checksum, Read read) override
     {
         Stmt s(m_db, sql);
-        const int columns = sqlite3_column_count(s.get());
+        return readRows(s.get(), checksum, read);
+    }
+    qint64 run(const char *sql, const std::vector<QByteArray> &params, unsigned long long &checksum) override
+    {
+        sqlite3_stmt *st = kept(sql).get();
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i].isNull())
+                sqlite3_bind_null(st, int(i) + 1);
+            else
+                sqlite3_bind_text(st, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+        readRows(st, checksum, Read::Values);
+        const int done = sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (done != SQLITE_OK)
+            throw VornError(QStringLiteral("sqlite3: %1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return sqlite3_changes64(m_db);
+    }
+    static int readRows(sqlite3_stmt *st, unsigned long long &checksum, Read read)
+    {
+        const int columns = sqlite3_column_count(st);
         int rows = 0;
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(s.get(), c)) {
+                switch (sqlite3_column_type(st, c)) {
                 case SQLITE_INTEGER:
-                    checksum += static_cast<unsigned long long>(sqlite3_column_int64(s.get(), c));
+                    checksum += static_cast<unsigned long long>(sqlite3_column_int64(st, c));
                     break;
                 case SQLITE_FLOAT:
-                    checksum += static_cast<unsigned long long>(sqlite3_column_double(s.get(), c));
+                    checksum += static_cast<unsigned long long>(sqlite3_column_double(st, c));
                     break;
                 case SQLITE_TEXT: {
-                    const unsigned char *text = sqlite3_column_text(s.get(), c);
-                    const int bytes = sqlite3_column_bytes(s.get(), c);
+                    const unsigned char *text = sqlite3_column_text(st, c);
+                    const int bytes = sqlite3_column_bytes(st, c);
                     checksum += read == Read::Values
                                     ? unsigned(QString::fromUtf8(reinterpret_cast<const char *>(text), bytes).size())
                                     : unsigned(bytes) + (bytes ? text[0] : 0u);
@@ -935,9 +958,7 @@ public:
     }
     qint64 first(const char *sql, const QByteArray &text) override
     {
-        std::unique_ptr<Stmt> &st = m_kept[sql];
-        if (!st)
-            st = std::make_unique<Stmt>(m_db, sql);
+        Stmt *st = &kept(sql);
         sqlite3_bind_text(st->get(), 1, text.constData(), int(text.size()), SQLITE_STATIC);
         const qint64 v = sqlite3_step(st->get()) == SQLITE_ROW ? sqlite3_column_int64(st->get(), 0) : 0;
         sqlite3_reset(st->get());
@@ -946,6 +967,13 @@ public:
     QString ascending() const override { return Db::direction(false, Db::Engine::SQLite); }
 
 private:
+    Stmt &kept(const char *sql)
+    {
+        std::unique_ptr<Stmt> &st = m_kept[sql];
+        if (!st)
+            st = std::make_unique<Stmt>(m_db, sql);
+        return *st;
+    }
     sqlite3 *m_db;
     std::map<std::string, std::unique_ptr<Stmt>> m_kept;
 };
@@ -991,22 +1019,39 @@ public:
     }
     qint64 first(const char *sql, const QByteArray &text) override
     {
-        QByteArray &name = m_kept[sql];
-        if (name.isEmpty()) {
-            name = "raw" + QByteArray::number(int(m_kept.size()));
-            std::unique_ptr<PGresult, decltype(&PQclear)> r(PQprepare(m_conn, name.constData(), numbered(sql).constData(), 1, nullptr),
-                                                             &PQclear);
-            check(r.get(), sql);
-        }
-        const char *values[] = {text.constData()};
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(
-            PQexecPrepared(m_conn, name.constData(), 1, values, nullptr, nullptr, 0), &PQclear);
-        check(r.get(), sql);
+        const auto r = kept(sql, {text});
         return PQntuples(r.get()) ? QByteArrayView(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+    }
+    qint64 run(const char *sql, const std::vector<QByteArray> &params, unsigned long long &checksum) override
+    {
+        const auto r = kept(sql, params);
+        for (int row = 0; row < PQntuples(r.get()); ++row)
+            for (int c = 0; c < PQnfields(r.get()); ++c)
+                if (!PQgetisnull(r.get(), row, c))
+                    checksum += unsigned(QString::fromUtf8(PQgetvalue(r.get(), row, c), PQgetlength(r.get(), row, c)).size());
+        return QByteArrayView(PQcmdTuples(r.get())).toLongLong();
     }
     QString ascending() const override { return Db::direction(false, Db::Engine::PostgreSQL); }
 
 private:
+    // Runs sql prepared once on the connection, its parameters as text.
+    std::unique_ptr<PGresult, decltype(&PQclear)> kept(const char *sql, const std::vector<QByteArray> &params)
+    {
+        QByteArray &name = m_kept[sql];
+        if (name.isEmpty()) {
+            name = "raw" + QByteArray::number(int(m_kept.size()));
+            std::unique_ptr<PGresult, decltype(&PQclear)> r(
+                PQprepare(m_conn, name.constData(), numbered(sql).constData(), int(params.size()), nullptr), &PQclear);
+            check(r.get(), sql);
+        }
+        std::vector<const char *> values;
+        for (const QByteArray &v : params)
+            values.push_back(v.isNull() ? nullptr : v.constData());
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(
+            PQexecPrepared(m_conn, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0), &PQclear);
+        check(r.get(), sql);
+        return r;
+    }
     static QByteArray numbered(const char *sql)
     {
         QByteArray out;
@@ -1024,6 +1069,35 @@ private:
     PGconn *m_conn;
     std::map<std::string, QByteArray> m_kept;
 };
+
+// The same work through the engine's own client, a statement at a time, each
+// kept prepared: the member's row read as an edit starts from it, its phone
+// changed while it still holds what was read, the history row, the commit,
+// and the row read back to be shown; the ms it took.
+double rawPost(RawClient &raw, const char *begin, const QByteArray &key, const QByteArray &before,
+               const QByteArray &after)
+{
+    const char *const row = "SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus "
+                            "WHERE u.Ugyfel = ?";
+    unsigned long long sink = 0;
+    QElapsedTimer t;
+    t.start();
+    raw.run(row, {key}, sink);
+    raw.run(begin, {}, sink);
+    if (raw.run("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ? AND Telefon IS NOT DISTINCT FROM ?",
+                {after, key, before}, sink) != 1)
+        throw VornError(QStringLiteral("raw post changed no row"));
+    raw.run("INSERT INTO valtozas (idopont, felhasznalo, gep, tabla, kulcs, mezo, regi, uj, muvelet) "
+            "VALUES (?, ?, ?, 'ugyfel', ?, 'Telefon', ?, ?, 'M')",
+            {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(), QByteArray(),
+             "bench", key, before, after},
+            sink);
+    raw.run("COMMIT", {}, sink);
+    raw.run(row, {key}, sink);
+    const double ms = msSince(t);
+    g_sink = g_sink + sink;
+    return ms;
+}
 
 // The member list's figures on the connection Connection, whichever engine
 // it is on, each beside raw: (a) opening it in name order, (b) a keystroke of
@@ -1223,35 +1297,31 @@ void benchSize(const QString &root, int members, int reps)
         std::vector<double> posts;
         std::vector<std::vector<double>> raws(count(settings));
         ds.moveTo(ds.recordCount() / 2);
-        const int key = ds.value(QStringLiteral("Ugyfel")).toInt();
+        const QByteArray key = ds.value(QStringLiteral("Ugyfel")).toString().toUtf8();
         WritableConnection writer(Db::databaseFile(folder));
-        Stmt update(writer.get(), "UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?");
+        SqliteRaw rawWriter(writer.get());
         for (int i = 0; i < reps; ++i) {
             posts.push_back(timedPost(ds, i));
+            QByteArray stored = "06-30-" + QByteArray::number(i);
             for (size_t k = 0; k < count(settings); ++k) {
                 execRaw(writer.get(), QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=%2")
                                           .arg(settings[k].first, settings[k].second)
                                           .toUtf8()
                                           .constData());
-                t.restart();
-                execRaw(writer.get(), "BEGIN IMMEDIATE");
                 // A value new to the row: an UPDATE to the stored bytes writes no page.
-                update.bind(1, "06-70-" + std::to_string(i) + "-" + std::to_string(k));
-                update.bind(2, key);
-                update.run();
-                if (sqlite3_changes(writer.get()) != 1)
-                    throw VornError(QStringLiteral("raw post changed no row"));
-                execRaw(writer.get(), "COMMIT");
-                raws[k].push_back(msSince(t));
+                const QByteArray phone = "06-70-" + QByteArray::number(i) + "-" + QByteArray::number(qulonglong(k));
+                raws[k].push_back(rawPost(rawWriter, "BEGIN IMMEDIATE", key, stored, phone));
+                stored = phone;
             }
         }
         execRaw(writer.get(), "PRAGMA journal_mode=DELETE");
         const double same = median(raws[0]);
         report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), same,
-               QStringLiteral("with its change history; raw: the same UPDATE committed, %1/%2")
+               QStringLiteral("with its change history; raw: the same read, UPDATE and history row committed, the row "
+                              "read back, %1/%2")
                    .arg(journal, level));
         for (size_t k = 1; k < count(settings); ++k)
-            report(QStringLiteral("raw committed UPDATE, %1/%2").arg(settings[k].first, settings[k].second), members,
+            report(QStringLiteral("raw post, %1/%2").arg(settings[k].first, settings[k].second), members,
                    median(raws[k]), same, QStringLiteral("journal_mode/synchronous; ratio: to the program's"));
     }
 
@@ -2392,22 +2462,11 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
         std::vector<double> posts, base;
         for (int i = 0; i < reps; ++i) {
             posts.push_back(timedPost(ds, i));
-            t.restart();
-            raw.exec("BEGIN");
-            const QByteArray phone = QByteArray("06-70-") + QByteArray::number(i);
-            raw.exec("UPDATE ugyfel SET Telefon = ? WHERE Ugyfel = ?", {phone, key});
-            raw.exec("INSERT INTO valtozas (idopont, tabla, kulcs, mezo, uj, muvelet) "
-                     "VALUES (now(), 'ugyfel', ?, 'Telefon', ?, 'M')", {key, phone});
-            raw.exec("COMMIT");
-            unsigned long long sink = 0;
-            raw.scan(("SELECT u.*, t.Tipus_nev, t.szin FROM ugyfel u LEFT JOIN tipus t ON t.Tipus=u.Tipus WHERE u.Ugyfel = " +
-                      key).constData(), sink, RawClient::Read::Values);
-            g_sink = g_sink + sink;
-            base.push_back(msSince(t));
+            base.push_back(rawPost(raw, "BEGIN", key, "06-30-" + QByteArray::number(i), "06-70-" + QByteArray::number(i)));
         }
         report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), median(base),
-               QStringLiteral("with its change history; raw: the same UPDATE and history row committed, the row read "
-                              "back (the cluster runs without fsync)"));
+               QStringLiteral("with its change history; raw: the same read, UPDATE and history row committed, the row "
+                              "read back (the cluster runs without fsync)"));
     }
     Db::close(QString::fromLatin1(Connection));
     g_engine = QStringLiteral("SQLite");

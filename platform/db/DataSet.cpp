@@ -409,6 +409,7 @@ void DataSet::close()
     m_insert.reset();
     m_historyInsert.reset();
     m_reused.clear();
+    m_rowSql.clear();
     m_rows.clear();
     m_first = 0;
     m_buffer.clear();
@@ -806,14 +807,16 @@ bool DataSet::placeWritten(qint64 rowid)
 {
     if (m_keyField < 0)
         return false;
-    // Its key as the list's read gives it, when it passes the filter.
-    Db::Statement &key = reused("SELECT t." + Db::quotedName(m_orderFields[0]) + " FROM " +
-                                Db::quotedName(m_table->name) + " t WHERE " +
+    // The row and its key as the list's read gives it, when it passes the
+    // filter, in one read.
+    if (m_rowSql.isEmpty())
+        m_rowSql = valuesSql({});
+    Db::Statement &key = reused(m_rowSql + " WHERE " +
                                 (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") + "t.rowid = ?");
     const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);
     key.bindAt(int(m_filterBinds.size()) + 1, rowid);
-    Values values = key.step() ? readRow(rowid) : Values();
+    Values values = key.step() ? pack(&key) : Values();
     const bool shown = bool(values);
     int index = m_current >= 0 && m_rows[size_t(m_current)].rowid == rowid ? m_current : -1;
     for (size_t i = 0; index < 0 && i < m_rows.size(); ++i)
@@ -824,7 +827,7 @@ bool DataSet::placeWritten(qint64 rowid)
             m_rows.erase(m_rows.begin() + index);
     } else {
         Row r{rowid, std::move(values)};
-        putKey(r, m_keys, key, 0);
+        putKey(r, m_keys, key, m_keyField);
         const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
         if (index < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
@@ -1324,7 +1327,8 @@ void DataSet::post()
                                                            ") RETURNING rowid",
                                                        m_connection);
         }
-        Db::Transaction tr(m_connection);
+        // Any failure of a post or delete undoes all of it (nothing is caught inside).
+        Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
         m_insert->reset();
         int mark = 0;
         for (int i = 0; i < m_storedCount; ++i) {
@@ -1398,11 +1402,13 @@ bool DataSet::postEdited()
     }
     binds << m_editRowid;
     binds += checkBinds;
-    Db::Transaction tr(m_connection);
+    Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
     const int admins = administrators(*m_table, m_connection);
-    Db::exec("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") + " WHERE rowid = ? AND " +
-                 checks.join(" AND "),
-             binds, m_connection);
+    Db::Statement &update = reused("UPDATE " + Db::quotedName(m_table->name) + " SET " + sets.join(", ") +
+                                   " WHERE rowid = ? AND " + checks.join(" AND "));
+    const auto done = qScopeGuard([&update] { update.reset(); });
+    update.bind(binds);
+    update.step();
     if (Db::changes(m_connection) == 1) {
         keepAdministrator(*m_table, admins, m_connection);
         recordHistory(History::Op::Changed, m_editRowid, changed, m_original, m_buffer);
@@ -1464,7 +1470,7 @@ void DataSet::remove()
         return;
     const int at = m_current;
     {
-        Db::Transaction tr(m_connection);
+        Db::Transaction tr(m_connection, Db::Transaction::Failure::Whole);
         const qint64 rowid = m_rows[size_t(at)].rowid;
         const int admins = administrators(*m_table, m_connection);
         if (const Values stored = History::recorded(m_table->name) ? readRow(rowid) : Values()) {

@@ -302,10 +302,12 @@ private:
     // post and kept while the data set is open.
     std::unique_ptr<Db::Statement> m_insert;
     mutable std::unique_ptr<Db::Statement> m_historyInsert;
-    // The small reads of every post (a written row's place, a lookup's value),
-    // by their SQL, prepared once while the data set is open: an import posts
-    // a hundred thousand rows.
+    // The small statements of every post (the update of the fields changed, a
+    // written row's place, a lookup's value), by their SQL, prepared once while
+    // the data set is open: an import posts a hundred thousand rows.
     std::map<QString, std::unique_ptr<Db::Statement>> m_reused;
+    // A row's values with its lookups, up to the WHERE: made at the first post.
+    QString m_rowSql;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

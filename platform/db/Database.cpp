@@ -12,6 +12,7 @@
 #include <QTime>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <unicode/ucol.h>
 
 namespace Db {
@@ -416,22 +417,28 @@ void backup(const QString &file, const QString &name) { connectionOf(name).backu
 
 // Inside a transaction already open (an import of many rows posting each one)
 // it is a savepoint of it, so the rows are stored with the enclosing one or not at all.
-Transaction::Transaction(const QString &name) : m_name(name), m_nested(inTransaction(name))
+Transaction::Transaction(const QString &name, Failure failure) : m_name(name), m_nested(inTransaction(name))
 {
     exec(m_nested ? "SAVEPOINT vorn_nested"
                   : engine(name) == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN",
          {}, m_name);
+    Connection &c = connectionOf(m_name);
+    m_wholeBefore = std::exchange(c.failureEndsTransaction, failure == Failure::Whole);
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done && isOpen(m_name))
-        connectionOf(m_name).rollback(m_nested);
+    if (m_done || !isOpen(m_name))
+        return;
+    Connection &c = connectionOf(m_name);
+    c.rollback(m_nested);
+    c.failureEndsTransaction = m_wholeBefore;
 }
 
 void Transaction::commit()
 {
     exec(m_nested ? "RELEASE vorn_nested" : "COMMIT", {}, m_name);
+    connectionOf(m_name).failureEndsTransaction = m_wholeBefore;
     m_done = true;
 }
 

@@ -153,7 +153,12 @@ void backup(const QString &file, const QString &name = Regiszter);
 // Begun inside another one, it is part of that one.
 class Transaction {
 public:
-    explicit Transaction(const QString &name = Regiszter);
+    // Whether a statement of it may fail and the transaction go on (its
+    // caller catches the failure inside it), or every failure leaves it and
+    // so rolls it back: then a server need not make each statement undoable
+    // on its own, which costs it work at every statement.
+    enum class Failure { StatementAlone, Whole };
+    explicit Transaction(const QString &name = Regiszter, Failure failure = Failure::StatementAlone);
     ~Transaction();  // rolls back unless committed
     void commit();
 
@@ -161,6 +166,7 @@ private:
     QString m_name;
     bool m_nested;
     bool m_done = false;
+    bool m_wholeBefore = false;
 };
 
 // True while the connection is inside a transaction that statements of its

@@ -38,7 +38,9 @@ public:
     virtual bool inTransaction() const = 0;
     // Ends a transaction on the way out of an error; its own errors are dropped.
     virtual void rollback(bool nested) = 0;
-    virtual qint64 changes() const = 0;
+    virtual qint64 changes() = 0;
+    // Set while the innermost Transaction is a Failure::Whole one.
+    bool failureEndsTransaction = false;
     virtual void backup(const QString &file) = 0;
     virtual struct sqlite3 *sqliteHandle() const { return nullptr; }
 };

@@ -178,11 +178,17 @@ QString numbered(const QString &sql, std::vector<QString> &names, int &count)
     return out;
 }
 
-bool startsWithWord(const QString &sql, std::initializer_list<const char *> words)
+// The statement's first word, in upper case.
+QString firstWord(const QString &sql)
 {
-    const QString first = sql.trimmed().section(QRegularExpression("[\\s(]"), 0, 0).toUpper();
+    static const QRegularExpression end("[\\s(]");
+    return sql.trimmed().section(end, 0, 0).toUpper();
+}
+
+bool oneOf(const QString &word, std::initializer_list<const char *> words)
+{
     for (const char *w : words)
-        if (first == QLatin1String(w))
+        if (word == QLatin1String(w))
             return true;
     return false;
 }
@@ -247,6 +253,15 @@ Spellings spellingsOf(const QString &sql)
     return s;
 }
 
+// One statement with its parameters as the server is sent it.
+struct Command {
+    QByteArray sql;
+    std::vector<QByteArray> values;  // a null QByteArray for null
+    std::vector<int> formats;
+    std::vector<Oid> types;
+    bool layout = false;
+};
+
 class PgConnection;
 
 class PgCursor : public Cursor {
@@ -281,6 +296,7 @@ public:
     Origin origin(int i) const override { return originOf(described(), at(i)); }
 
 private:
+    PgCursor(PgConnection &c, const QString &sql, const QString &first);  // its first word once
     struct Param {
         QByteArray bytes;
         bool null = true;
@@ -298,6 +314,7 @@ private:
     int m_count = 0;
     bool m_guarded;  // a change inside a transaction: undone alone when it fails
     bool m_layout;   // a change of the layout: run once, unprepared
+    bool m_change;   // an INSERT, UPDATE or DELETE
     enum class Control { None, Begin, End } m_control;
     QString m_text;  // as written, for the names' spelling
     std::vector<Param> m_params;
@@ -338,13 +355,18 @@ public:
     }
     void rollback(bool nested) override
     {
+        m_held.clear();
         if (!m_pendingBegin.isEmpty()) {  // nothing of it reached the server
             m_pendingBegin.clear();
             return;
         }
         PQclear(PQexec(m_conn, nested ? "ROLLBACK TO vorn_nested; RELEASE vorn_nested" : "ROLLBACK"));
     }
-    qint64 changes() const override { return m_changes; }
+    qint64 changes() override
+    {
+        sendHeld();
+        return m_changes;
+    }
     void backup(const QString &) override
     {
         throw DbError(QStringLiteral("A kiszolgálón lévő adatbázisról ez a parancs nem készít másolatot."));
@@ -354,38 +376,31 @@ public:
     qint64 m_changes = 0;
     QHash<QPair<Oid, int>, Origin> m_origins;
 
-    // One statement with its parameters, in one round trip: the commands it
-    // needs go to the server as one pipeline. A BEGIN not yet sent goes first;
-    // a change inside a transaction is its own savepoint (guard), since the
-    // embedded engine undoes only the failing statement and a failure would
-    // otherwise lose the server's whole transaction; and a statement new to
-    // the connection is prepared there by name, parsed and planned once per
+    // One statement with its parameters (or none: only what is held), in one
+    // round trip: the commands it needs go to the server as one pipeline. A
+    // BEGIN not yet sent goes first, then the changes held back; a change
+    // inside a transaction is its own savepoint (guard), since the embedded
+    // engine undoes only the failing statement and a failure would otherwise
+    // lose the server's whole transaction; and a statement new to the
+    // connection is prepared there by name, parsed and planned once per
     // connection, not at every run (layout changes run unprepared and forget
     // the others, whose plans may no longer fit). Gives the statement's result,
     // or the first failure of the pipeline (with the savepoint rolled back).
-    Result execute(const QByteArray &sql, const std::vector<Oid> &types, const std::vector<const char *> &values,
-                   const std::vector<int> &lengths, const std::vector<int> &formats, bool layout, bool guard)
+    Result execute(const Command *own, bool guard)
     {
-        const int n = int(values.size());
-        QByteArray key, name;
-        if (!layout) {
-            key = sql;
-            for (Oid t : types)
-                key += ',' + QByteArray::number(t);
-            name = m_prepared.value(key);
-        }
-        const bool preparing = !layout && name.isEmpty();
-        if (preparing) {
-            if (m_prepared.size() >= PreparedMost)
-                forgetPrepared();
-            name = "vorn_" + QByteArray::number(++m_preparedCount);
-        }
+        std::vector<Command> held = std::exchange(m_held, {});
+        if (m_prepared.size() + qsizetype(held.size()) >= PreparedMost)
+            forgetPrepared();
         const auto command = [this](const char *text) {
             return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0);
         };
         const QByteArray begin = std::exchange(m_pendingBegin, QByteArray());
-        // The commands sent, in order; the statement's own is marked.
-        enum class Sent { Other, Prepare, Statement };
+        // The commands sent, in order (a prepare with its key and name).
+        enum class Of { Other, Prepare, Held, Own };
+        struct Sent {
+            Of of = Of::Other;
+            QByteArray key, name;
+        };
         std::vector<Sent> sent;
         bool ok = PQenterPipelineMode(m_conn);
         const auto send = [&](Sent what, int done) {
@@ -393,38 +408,83 @@ public:
             if (ok)
                 sent.push_back(what);
         };
+        QHash<QByteArray, QByteArray> preparing;  // by this pipeline
+        const auto sendStatement = [&](const Command &c, Of of) {
+            const int n = int(c.values.size());
+            std::vector<const char *> values(c.values.size());
+            std::vector<int> lengths(c.values.size());
+            for (size_t i = 0; i < c.values.size(); ++i) {
+                values[i] = c.values[i].isNull() ? nullptr : c.values[i].constData();
+                lengths[i] = int(c.values[i].size());
+            }
+            if (c.layout) {
+                send({of}, PQsendQueryParams(m_conn, c.sql.constData(), n, c.types.data(), values.data(),
+                                             lengths.data(), c.formats.data(), 0));
+                return;
+            }
+            QByteArray key = c.sql;
+            for (Oid t : c.types)
+                key += ',' + QByteArray::number(t);
+            QByteArray name = m_prepared.value(key, preparing.value(key));
+            if (name.isEmpty()) {
+                name = "vorn_" + QByteArray::number(++m_preparedCount);
+                preparing.insert(key, name);
+                send({Of::Prepare, key, name},
+                     PQsendPrepare(m_conn, name.constData(), c.sql.constData(), n, c.types.data()));
+            }
+            send({of}, PQsendQueryPrepared(m_conn, name.constData(), n, values.data(), lengths.data(),
+                                           c.formats.data(), 0));
+        };
         if (!begin.isEmpty())
-            send(Sent::Other, command(begin.constData()));
-        if (guard)
-            send(Sent::Other, command("SAVEPOINT vorn_statement"));
-        if (preparing)
-            send(Sent::Prepare, PQsendPrepare(m_conn, name.constData(), sql.constData(), n, types.data()));
-        send(Sent::Statement, layout ? PQsendQueryParams(m_conn, sql.constData(), n, types.data(), values.data(),
-                                                         lengths.data(), formats.data(), 0)
-                                     : PQsendQueryPrepared(m_conn, name.constData(), n, values.data(), lengths.data(),
-                                                           formats.data(), 0));
-        if (guard)
-            send(Sent::Other, command("RELEASE vorn_statement"));
+            send({}, command(begin.constData()));
+        for (const Command &c : held)
+            sendStatement(c, Of::Held);
+        if (own && guard)
+            send({}, command("SAVEPOINT vorn_statement"));
+        if (own)
+            sendStatement(*own, Of::Own);
+        if (own && guard)
+            send({}, command("RELEASE vorn_statement"));
         ok = ok && PQpipelineSync(m_conn);
         Result statement(nullptr, &PQclear), failed(nullptr, &PQclear);
-        for (Sent what : sent) {
+        for (const Sent &what : sent) {
             Result r = next();
             const ExecStatusType s = PQresultStatus(r.get());
-            if (s == PGRES_FATAL_ERROR && !failed)
+            if (s == PGRES_FATAL_ERROR && !failed) {
                 failed = std::move(r);
-            else if (what == Sent::Prepare && s == PGRES_COMMAND_OK)
-                m_prepared.insert(key, name);
-            else if (what == Sent::Statement)
+            } else if (what.of == Of::Prepare && s == PGRES_COMMAND_OK) {
+                m_prepared.insert(what.key, what.name);
+            } else if (what.of == Of::Own) {
                 statement = std::move(r);
+            } else if (what.of == Of::Held && !failed) {
+                m_changes = QByteArrayView(PQcmdTuples(r.get())).toLongLong();
+            }
         }
         if (ok)
             next();  // the sync
         PQexitPipelineMode(m_conn);
         if (!ok && !failed)
             failed = result(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
-        if (failed && guard)
+        if (failed && own && guard)
             PQclear(PQexec(m_conn, "ROLLBACK TO vorn_statement; RELEASE vorn_statement"));
+        if (!failed && !own)
+            statement = result(PQmakeEmptyPGresult(m_conn, PGRES_COMMAND_OK));
         return failed ? std::move(failed) : std::move(statement);
+    }
+    // Inside a transaction that any failure ends, a change whose result is
+    // only whether it worked waits to go with the next statement that is
+    // sent (mostly the COMMIT): one round trip less. Its failure is told by
+    // that statement, and ends the transaction as any other would.
+    void hold(Command command) { m_held.push_back(std::move(command)); }
+    bool holding() const { return !m_held.empty(); }
+    // Sends what is held; throws its failure.
+    void sendHeld()
+    {
+        if (m_held.empty())
+            return;
+        const Result r = execute(nullptr, false);
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            fail(m_conn, r.get());
     }
     void forgetPrepared()
     {
@@ -479,17 +539,21 @@ private:
     QByteArray m_conninfo;
     PGconn *m_watch = nullptr;
     QByteArray m_pendingBegin;
+    std::vector<Command> m_held;
     QHash<QByteArray, QByteArray> m_prepared;
     int m_preparedCount = 0;
 };
 
-PgCursor::PgCursor(PgConnection &c, const QString &sql)
-    : m_conn(c), m_guarded(!startsWithWord(sql, {"SELECT", "WITH", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT",
-                                                  "RELEASE", "END", "SET", "SHOW"}))
-    , m_layout(startsWithWord(sql, {"CREATE", "ALTER", "DROP"}))
-    , m_control(startsWithWord(sql, {"BEGIN", "START"})           ? Control::Begin
-                : startsWithWord(sql, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
-                                                                     : Control::None)
+PgCursor::PgCursor(PgConnection &c, const QString &sql) : PgCursor(c, sql, firstWord(sql)) {}
+
+PgCursor::PgCursor(PgConnection &c, const QString &sql, const QString &first)
+    : m_conn(c), m_guarded(!oneOf(first, {"SELECT", "WITH", "BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT",
+                                           "RELEASE", "END", "SET", "SHOW"}))
+    , m_layout(oneOf(first, {"CREATE", "ALTER", "DROP"}))
+    , m_change(oneOf(first, {"INSERT", "UPDATE", "DELETE"}))
+    , m_control(oneOf(first, {"BEGIN", "START"})           ? Control::Begin
+                : oneOf(first, {"COMMIT", "END", "ROLLBACK"}) ? Control::End
+                                                              : Control::None)
     , m_text(sql)
 {
     m_sql = numbered(sql, m_names, m_count).toUtf8();
@@ -530,22 +594,23 @@ bool PgCursor::step()
             fail(m_conn.conn(), "cannot start a transaction within a transaction");
         if (m_control == Control::End && !m_conn.inTransaction())
             fail(m_conn.conn(), "cannot commit - no transaction is active");
-        std::vector<const char *> values(m_params.size());
-        std::vector<int> lengths(m_params.size()), formats(m_params.size());
-        std::vector<Oid> types(m_params.size());
-        for (size_t i = 0; i < m_params.size(); ++i) {
-            values[i] = m_params[i].null ? nullptr : m_params[i].bytes.constData();
-            lengths[i] = int(m_params[i].bytes.size());
-            formats[i] = m_params[i].binary ? 1 : 0;
-            types[i] = m_params[i].binary ? Oid(ByteaOid) : InvalidOid;  // the others take the type their place gives
+        Command command{m_sql, {}, {}, {}, m_layout};
+        for (const Param &p : m_params) {
+            command.values.push_back(p.null ? QByteArray() : p.bytes);
+            command.formats.push_back(p.binary ? 1 : 0);
+            command.types.push_back(p.binary ? Oid(ByteaOid) : InvalidOid);  // the others take the type their place gives
         }
         PGconn *conn = m_conn.conn();
+        const bool inTransaction = m_conn.inTransaction();
         if (m_control == Control::Begin && m_sql.trimmed().toUpper() == "BEGIN") {
             m_conn.beginWith(m_sql);
             m_result = result(PQmakeEmptyPGresult(conn, PGRES_COMMAND_OK));
+        } else if (m_change && !m_layout && inTransaction && m_conn.failureEndsTransaction &&
+                   !spellings().words.contains(QStringLiteral("returning"))) {
+            m_conn.hold(std::move(command));
+            m_result = result(PQmakeEmptyPGresult(conn, PGRES_COMMAND_OK));
         } else {
-            m_result = m_conn.execute(m_sql, types, values, lengths, formats, m_layout,
-                                      m_guarded && m_conn.inTransaction());
+            m_result = m_conn.execute(&command, m_guarded && inTransaction && !m_conn.failureEndsTransaction);
         }
         const ExecStatusType s = PQresultStatus(m_result.get());
         if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
@@ -555,7 +620,7 @@ bool PgCursor::step()
         }
         if (m_layout)
             m_conn.forgetPrepared();
-        if (s == PGRES_COMMAND_OK)
+        if (s == PGRES_COMMAND_OK && !m_conn.holding())
             m_conn.m_changes = QByteArrayView(PQcmdTuples(m_result.get())).toLongLong();
         arrange(m_result.get());
         m_row = -1;

@@ -249,7 +249,7 @@ public:
                      nullptr);
     }
 
-    qint64 changes() const override { return sqlite3_changes64(m_db); }
+    qint64 changes() override { return sqlite3_changes64(m_db); }
 
     // Other workstations may be writing meanwhile, and a copy of the file taken
     // then can hold half a transaction. The backup reads the database under one

@@ -348,6 +348,10 @@ void TestDataSet::postPutsTheRowWhereAReloadWould()
     QCOMPARE(keys(ds), keys(fresh));
     const int written = member == 0 ? 7 : member;
     QCOMPARE(ds.value("Ugyfel").toInt() == written, shown);
+    // The row written holds what a reload reads, its lookups included.
+    for (int r = 0; r < ds.recordCount(); ++r)
+        for (int c = 0; c < int(ds.columns().size()); ++c)
+            QCOMPARE(ds.valueAt(r, c), fresh.valueAt(r, c));
 }
 
 void TestDataSet::failedInsertKeepsStateAndBuffer()

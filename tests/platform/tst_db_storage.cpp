@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -46,6 +47,8 @@ private slots:
     void refusedInsertStoresNothing();
     void failedStatementKeepsTheTransaction_data();
     void failedStatementKeepsTheTransaction();
+    void wholeTransactionStoresAllOrNothing_data();
+    void wholeTransactionStoresAllOrNothing();
     void commitSurvivesPowerCut();
     void storageMessages_data();
     void storageMessages();
@@ -269,6 +272,71 @@ void TestStorage::failedStatementKeepsTheTransaction()
     for (const int key : before)
         expected << QString::number(key) + "|Előtte";
     expected << "9|Utána";
+    QCOMPARE(storedRows("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus"), expected);
+}
+
+// A transaction that no failure survives (a post) stores all of its changes
+// or none, and the failure reaches the caller at the latest by the commit,
+// also when the server was sent the change only with the commit. Inside
+// another transaction, that one goes on with what it had.
+void TestStorage::wholeTransactionStoresAllOrNothing_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<int>("refused");    // which of the three inserts is refused; -1 none
+    QTest::addColumn<bool>("updating");  // an UPDATE and its count of rows follow the inserts
+    QTest::addColumn<bool>("givenUp");   // the caller then leaves it without a commit
+    QTest::newRow("all stored") << false << -1 << true << false;
+    QTest::newRow("all stored inside another transaction") << true << -1 << true << false;
+    QTest::newRow("first insert refused") << false << 0 << true << false;
+    QTest::newRow("last insert refused, nothing after it but the commit") << false << 2 << false << false;
+    QTest::newRow("refused inside another transaction") << true << 1 << false << false;
+    QTest::newRow("refused inside another transaction, an update after it") << true << 2 << true << false;
+    QTest::newRow("given up after the inserts") << false << -1 << false << true;
+    QTest::newRow("given up inside another transaction") << true << -1 << false << true;
+}
+
+void TestStorage::wholeTransactionStoresAllOrNothing()
+{
+    QFETCH(bool, nested);
+    QFETCH(int, refused);
+    QFETCH(bool, updating);
+    QFETCH(bool, givenUp);
+    TestDataFolder folder;
+    const QString insert = "INSERT INTO tipus (Tipus, Tipus_nev) VALUES (?, ?)";
+    Db::exec(insert, {1, "Egy"});
+    std::optional<Db::Transaction> outer;
+    if (nested) {
+        outer.emplace();
+        Db::exec(insert, {10, "Előtte"});
+    }
+    QString message;
+    try {
+        Db::Transaction t(Db::Regiszter, Db::Transaction::Failure::Whole);
+        for (int i = 0; i < 3; ++i)
+            Db::exec(insert, {i == refused ? 1 : 2 + i, "Belül"});
+        if (updating) {
+            Db::exec("UPDATE tipus SET Tipus_nev = 'Módosítva' WHERE Tipus BETWEEN 2 AND 9");
+            QCOMPARE(Db::changes(), qint64(3));
+        }
+        if (givenUp)
+            throw VornError("Feladva.");
+        t.commit();
+    } catch (const VornError &e) {
+        message = e.message();
+    }
+    QCOMPARE(message.contains("Ismétlődő kulcs"), refused >= 0);
+    QCOMPARE(message == "Feladva.", givenUp);
+    QCOMPARE(Db::inTransaction(), nested);
+    if (nested) {
+        Db::exec(insert, {11, "Utána"});
+        outer->commit();
+    }
+    QStringList expected{"1|Egy"};
+    if (refused < 0 && !givenUp)
+        for (int key = 2; key <= 4; ++key)
+            expected << QString::number(key) + (updating ? "|Módosítva" : "|Belül");
+    if (nested)
+        expected << "10|Előtte" << "11|Utána";
     QCOMPARE(storedRows("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus"), expected);
 }
 
