@@ -335,6 +335,14 @@ public:
     ~PgConnection() override
     {
         PQfinish(m_watch);
+        // The session's locks (the folder-in-use lock among them) are let go
+        // of before it ends: the server ends a closed session a moment later,
+        // and the maintenance program started right after would be refused.
+        if (PQstatus(m_conn) == CONNECTION_OK) {
+            if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                PQclear(PQexec(m_conn, "ROLLBACK"));
+            PQclear(PQexec(m_conn, "SELECT pg_advisory_unlock_all()"));
+        }
         PQfinish(m_conn);
     }
     Engine engine() const override { return Engine::PostgreSQL; }
