@@ -211,7 +211,7 @@ signals:
     void valuesChanged();
 
 private:
-    // A row's values packed (see packRow in DataSet.cpp): its slots, the
+    // A row's values packed (see pack() and packedSlot() in DataSet.cpp): its slots, the
     // stored fields and the lookups read with it. Null until read.
     using Values = std::unique_ptr<char[]>;
     struct Row {
