@@ -608,15 +608,8 @@ void DataSet::fetchAll()
 {
     if (m_pending)
         fetchMore(std::numeric_limits<int>::max());
-    if (!m_table || m_valueCount == 0 || !isOpen())
-        return;
-    const auto st = orderedValues({});
-    RowMatcher matcher(m_rows);
-    while (st->step()) {
-        const long long index = matcher.indexOf(st->integer(m_valueCount));
-        if (index >= 0 && !m_rows[size_t(index)].values)
-            m_rows[size_t(index)].values = pack(st.get());
-    }
+    if (m_table && m_valueCount > 0 && isOpen())
+        readRest();
 }
 
 void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std::vector<int> &fields) const
@@ -732,26 +725,76 @@ PackedRow DataSet::rowValues(int row) const
     Row &r = m_rows[size_t(row - m_first)];
     if (r.values || m_valueCount == 0 || Db::waiting())
         return {r.values.get()};
-    // The rows after it that are not read yet come in the same statement.
-    const bool onward = row > m_first && m_rows[size_t(row - m_first - 1)].values;
+    // The rows next to it that are not read yet come in the same statement:
+    // those after it, or before it for a reader going up. A reader going on
+    // the same way gets ever larger blocks; once past the largest it walks the
+    // whole list, and gets every row left in one pass.
+    const size_t index = size_t(row - m_first);
+    const bool onward = index > 0 && m_rows[index - 1].values;
+    const bool upward = !onward && index + 1 < m_rows.size() && m_rows[index + 1].values;
     const Blocks &blocks = readAhead(Db::engine(m_connection));
-    m_readAhead = onward ? *std::upper_bound(blocks.begin(), blocks.end() - 1, m_readAhead) : blocks[0];
-    std::vector<qint64> rowids;
+    if ((onward || upward) && m_readAhead == blocks.back()) {
+        readRest();
+        return {r.values.get()};
+    }
+    m_readAhead = onward || upward ? *std::upper_bound(blocks.begin(), blocks.end() - 1, m_readAhead) : blocks[0];
     std::vector<std::pair<qint64, size_t>> at; // by rowid
-    for (size_t i = size_t(row - m_first); i < m_rows.size() && rowids.size() < size_t(m_readAhead); ++i)
-        if (!m_rows[i].values) {
-            rowids.push_back(m_rows[i].rowid);
+    for (size_t i = index; i < m_rows.size() && at.size() < size_t(m_readAhead); i = upward ? i - 1 : i + 1)
+        if (!m_rows[i].values)
             at.emplace_back(m_rows[i].rowid, i);
-        }
-    std::sort(at.begin(), at.end());
-    fetch(rowids, [&](qint64 rowid, Values &&read) {
-        const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
-        if (it != at.end() && it->first == rowid)
-            m_rows[it->second].values = std::move(read);
-    });
+    readByRowid(at);
     if (!r.values) // deleted meanwhile elsewhere: its values are null
         r.values = pack(nullptr);
     return {r.values.get()};
+}
+
+// Reads the rows at (rowid, index in m_rows) by their rowids, in blocks.
+void DataSet::readByRowid(std::vector<std::pair<qint64, size_t>> &at) const
+{
+    std::sort(at.begin(), at.end());
+    const size_t most = size_t(readAhead(Db::engine(m_connection)).back());
+    std::vector<qint64> rowids;
+    for (size_t from = 0; from < at.size(); from += most) {
+        rowids.clear();
+        for (size_t i = from; i < std::min(at.size(), from + most); ++i)
+            rowids.push_back(at[i].first);
+        fetch(rowids, [&](qint64 rowid, Values &&read) {
+            const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
+            if (it != at.end() && it->first == rowid)
+                m_rows[it->second].values = std::move(read);
+        });
+    }
+}
+
+// Reads every row not read yet. Many come in one pass over the list's rows
+// as stored, placed by rowid: the storage reads them in its own order, with
+// no index probe per row. A row the pass does not give (written elsewhere
+// since the list was read, out of its filter now) is read by its rowid, as
+// any block is; one deleted meanwhile has null values.
+void DataSet::readRest() const
+{
+    std::vector<std::pair<qint64, size_t>> at; // by rowid
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!m_rows[i].values)
+            at.emplace_back(m_rows[i].rowid, i);
+    if (at.size() > size_t(readAhead(Db::engine(m_connection)).back())) {
+        std::sort(at.begin(), at.end());
+        Db::Statement st(valuesSql({}) + (m_filterSql.isEmpty() ? QString() : " WHERE " + m_filterSql),
+                         m_connection);
+        bindInOrder(st, m_filterBinds);
+        while (st.step()) {
+            const qint64 rowid = st.integer(m_valueCount);
+            const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
+            if (it != at.end() && it->first == rowid)
+                m_rows[it->second].values = pack(&st);
+        }
+        at.erase(std::remove_if(at.begin(), at.end(), [&](const auto &a) { return bool(m_rows[a.second].values); }),
+                 at.end());
+    }
+    readByRowid(at);
+    for (const auto &a : at)
+        if (!m_rows[a.second].values)
+            m_rows[a.second].values = pack(nullptr);
 }
 
 void DataSet::putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const

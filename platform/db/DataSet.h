@@ -153,9 +153,9 @@ public:
     QVariant value(int fieldIndex) const;
     QVariant valueAt(int row, int fieldIndex) const;
     QVariant valueAt(int row, const QString &field) const;
-    // Reads the values of every row not read yet in one ordered pass, for
-    // work that goes back and forth over the whole set (exports), and the
-    // rows a query opened with openUnread() has still to read.
+    // Reads the values of every row not read yet, for work that goes back and
+    // forth over the whole set (exports), and the rows a query opened with
+    // openUnread() has still to read.
     void fetchAll();
     // Reads up to count more rows of a query opened with openUnread(), after
     // those read (rowsAppended() tells the views); false once every row is read.
@@ -239,6 +239,8 @@ private:
     // row there is, in no set order.
     void fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const;
     Values readRow(qint64 rowid) const; // null when there is no such row
+    void readByRowid(std::vector<std::pair<qint64, size_t>> &at) const;
+    void readRest() const;
     // The values of the statement's row; all null without one.
     Values pack(const Db::Statement *st) const;
     std::vector<QVariant> unpack(const char *block) const;

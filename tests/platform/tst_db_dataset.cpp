@@ -541,27 +541,37 @@ void TestDataSet::fetchAllReadsEveryRowInOrder()
 void TestDataSet::rowsReadTogetherKeepTheirOwnValues_data()
 {
     QTest::addColumn<QString>("walk");
-    QTest::newRow("onward") << "onward";   // ever larger blocks
-    QTest::newRow("backward") << "backward"; // the first block each time
-    QTest::newRow("jumping") << "jumping"; // every 97th row, then the rest onward
+    QTest::addColumn<QString>("filter");
+    const QString none, all = QStringLiteral("Sorszam > 0");
+    // Onward: ever larger blocks, then the rest in one pass.
+    QTest::newRow("onward") << "onward" << none;
+    QTest::newRow("onward, filtered") << "onward" << all;
+    QTest::newRow("backward") << "backward" << none; // the same going up
+    QTest::newRow("jumping") << "jumping" << none;   // every 97th row, then the rest onward
+    QTest::newRow("all at once") << "fetchAll" << none;
+    QTest::newRow("all at once, filtered") << "fetchAll" << all;
 }
 
 void TestDataSet::rowsReadTogetherKeepTheirOwnValues()
 {
     // Names in the reverse order of the keys, over several blocks of reading
-    // of every size; one member deleted elsewhere after the list was opened.
+    // of every size and a pass over the rest; after the list was opened, one
+    // member deleted elsewhere and one changed out of the filter.
     QFETCH(QString, walk);
-    constexpr int Added = 6000;
+    QFETCH(QString, filter);
+    constexpr int Added = 40000;
     Db::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                             "INSERT INTO ugyfel (Ugyfel, Ugyfel_nev, Sorszam) "
-                            "SELECT i, 'Zsoldos ' || (20000 - i), i * 10 FROM n")
+                            "SELECT i, 'Zsoldos ' || (100000 - i), i * 10 FROM n")
                  .arg(100 + Added - 1));
     DataSet ds;
     ds.setTable("ugyfel", "Ugyfel_nev");
+    ds.setFilter(filter);
     ds.open();
     QCOMPARE(ds.recordCount(), 6 + Added);  // the six of the fixture first, "Zs" is the last letter
-    const int last = 100 + Added - 1, deleted = 4000;
+    const int last = 100 + Added - 1, deleted = 4000, changed = 30000;
     Db::exec("DELETE FROM ugyfel WHERE Ugyfel = ?", {deleted});
+    Db::exec("UPDATE ugyfel SET Sorszam = -Sorszam WHERE Ugyfel = ?", {changed});
     std::vector<int> rows;
     for (int row = 6; row < ds.recordCount(); ++row)
         rows.push_back(row);
@@ -569,6 +579,8 @@ void TestDataSet::rowsReadTogetherKeepTheirOwnValues()
         std::reverse(rows.begin(), rows.end());
     if (walk == "jumping")
         std::stable_partition(rows.begin(), rows.end(), [](int row) { return row % 97 == 0; });
+    if (walk == "fetchAll")
+        ds.fetchAll();
     int gone = 0;
     for (const int row : rows) {
         const QVariant key = ds.valueAt(row, "Ugyfel");
@@ -578,8 +590,8 @@ void TestDataSet::rowsReadTogetherKeepTheirOwnValues()
             continue;
         }
         QCOMPARE(key.toInt(), 6 + last - row);
-        QCOMPARE(ds.valueAt(row, "Ugyfel_nev").toString(), QStringLiteral("Zsoldos %1").arg(20000 - key.toInt()));
-        QCOMPARE(ds.valueAt(row, "Sorszam").toInt(), key.toInt() * 10);
+        QCOMPARE(ds.valueAt(row, "Ugyfel_nev").toString(), QStringLiteral("Zsoldos %1").arg(100000 - key.toInt()));
+        QCOMPARE(ds.valueAt(row, "Sorszam").toInt(), key.toInt() * (key.toInt() == changed ? -10 : 10));
     }
     QCOMPARE(gone, 1);
 }
