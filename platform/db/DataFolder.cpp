@@ -25,15 +25,22 @@ const Schema::Field *numberedKey(const Schema::Table &t)
 }
 
 // On the server such a key left out of an INSERT gets what the file gives it:
-// the largest key plus one, 1 in an empty table. Two workstations taking the
-// same one at once: the second is refused by the key, as any duplicate is.
-const QString NextKeyFunction = QStringLiteral(
-    "CREATE OR REPLACE FUNCTION vorn_next_key(t text, k text) RETURNS integer LANGUAGE plpgsql AS $f$\n"
+// the largest key plus one, 1 in an empty table. As the file lets one writer
+// in at a time, one transaction at a time takes keys of a table: a second one
+// waits until the first has ended (a lock of the transaction, keyed by the
+// table), and only then reads the largest key, in a statement of its own whose
+// snapshot is taken after the wait and so sees the first one's rows.
+const QString NextKeyBody = QStringLiteral(
+    "\n"
     "DECLARE n integer;\n"
     "BEGIN\n"
+    "  PERFORM pg_advisory_xact_lock(hashtext('vorn_next_key'), hashtext(t));\n"
     "  EXECUTE format('SELECT coalesce(max(%I), 0) + 1 FROM %I', k, t) INTO n;\n"
     "  RETURN n;\n"
-    "END $f$");
+    "END ");
+const QString NextKeyFunction =
+    "CREATE OR REPLACE FUNCTION vorn_next_key(t text, k text) RETURNS integer LANGUAGE plpgsql AS $f$" + NextKeyBody +
+    "$f$";
 
 QString nextKeyDefault(const Schema::Table &t, const Schema::Field &f)
 {
@@ -227,7 +234,12 @@ QStringList missingKeyDefaultSql(const QString &connection)
             out << "ALTER TABLE " + nameOf(t.name, Db::Engine::PostgreSQL) + " ALTER COLUMN " +
                        nameOf(k->name, Db::Engine::PostgreSQL) + " SET DEFAULT " + nextKeyDefault(t, *k);
     }
-    if (!out.isEmpty())
+    // An earlier release's function gives keys without waiting for another workstation.
+    if (!out.isEmpty() ||
+        Db::scalar(QStringLiteral("SELECT prosrc FROM pg_proc WHERE proname = 'vorn_next_key' "
+                                  "AND pronamespace = current_schema()::regnamespace"),
+                   {}, connection)
+                .toString() != NextKeyBody)
         out.prepend(NextKeyFunction);
     return out;
 }

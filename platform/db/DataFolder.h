@@ -30,7 +30,8 @@ QStringList createIndexSql(const Schema::Table &table, Db::Engine engine = Db::E
 QString addFieldSql(const Schema::Table &table, const Schema::Field &field, Db::Engine engine = Db::Engine::SQLite);
 // The statements that give the whole-number keys of an older server database
 // the default of the layout (the largest key plus one) where a table of the
-// layout lacks it; none on the file, which numbers its rows itself.
+// layout lacks it, and the function of that default where the database has an
+// earlier one; none on the file, which numbers its rows itself.
 QStringList missingKeyDefaultSql(const QString &connection = Db::Regiszter);
 // What a new installation starts with, for each of these tables that is still
 // empty: the postal codes, the default user (so somebody can always log in)

@@ -22,11 +22,12 @@ namespace {
 
 const QString NyitottTranzakcio = "A szkript nyitott tranzakciót hagyott. Véglegesíti a módosításokat?";
 
-// A second workstation on the same data folder, which gives up on a lock at once.
-void masikMunkaallomas(const QString &dataFolder)
+// A second workstation on the same tables, which gives up on a lock at once.
+void masikMunkaallomas(const TestDataFolder &folder)
 {
-    Db::open(dataFolder, "masik");
-    Db::exec("PRAGMA busy_timeout = 200", {}, "masik");
+    folder.openOther("masik");
+    Db::exec(Db::engine("masik") == Db::Engine::SQLite ? "PRAGMA busy_timeout = 200" : "SET lock_timeout = '200ms'", {},
+             "masik");
 }
 
 // This workstation can still save: a data set posts in its own transaction.
@@ -251,7 +252,7 @@ private slots:
         QFETCH(bool, igen);
         QFETCH(QString, runMessage);
         QFETCH(QString, szin);
-        masikMunkaallomas(m_folder->data());
+        masikMunkaallomas(*m_folder);
         MessageBoxHook::expect(QMessageBox::Ok);
         MessageBoxHook::expect(igen ? QMessageBox::Yes : QMessageBox::No);
         m_w->editor()->setText(text);
@@ -264,10 +265,11 @@ private slots:
         QCOMPARE(shown[1].icon, QMessageBox::Question);
 
         QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1", {}, "masik").toString(), szin);
-        Db::exec("UPDATE tipus SET szin = 8 WHERE tipus = 2", {}, "masik");
+        // The row the script changed: on a server only its lock would stop the other workstation.
+        Db::exec("UPDATE tipus SET szin = 8 WHERE tipus = 1", {}, "masik");
         tipusAtnevez(2, "Ifjú");
         QCOMPARE(storedRows("SELECT tipus, szin, tipus_nev FROM tipus ORDER BY tipus"),
-                 QStringList({"1|" + (szin.isEmpty() ? QString("null") : szin) + "|Felnőtt", "2|8|Ifjú"}));
+                 QStringList({"1|8|Felnőtt", "2|null|Ifjú"}));
 
         // Nothing left to ask when the window closes.
         m_w->findChild<QAction *>("aBezar")->trigger();
@@ -278,10 +280,13 @@ private slots:
 
     // The commit waits for another workstation's reading and gives up: the
     // failure is shown and the transaction stays for the user to decide.
-    // Closing the window asks again, until the transaction is ended.
+    // Closing the window asks again, until the transaction is ended. The file
+    // alone: on a server a reader never holds up a commit.
     void closingAsksWhileATransactionIsOpen()
     {
-        masikMunkaallomas(m_folder->data());
+        if (Db::engine() != Db::Engine::SQLite)
+            QSKIP("a reader holds up a commit only on the file");
+        masikMunkaallomas(*m_folder);
         Db::exec("PRAGMA busy_timeout = 200");
         auto olvaso = std::make_unique<Db::Statement>("SELECT * FROM tipus", "masik");
         QVERIFY(olvaso->step()); // holds the file for reading

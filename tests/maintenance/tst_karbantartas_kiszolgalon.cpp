@@ -54,6 +54,7 @@ private slots:
     void init();
     void cleanup();
     void olderDatabaseUpgradedWithACopyFirst();
+    void keysWithoutTheirDefaultGetItKeepingTheRows_data();
     void keysWithoutTheirDefaultGetItKeepingTheRows();
     void rebuildPutsBackTheLayoutsOrders();
     void secondRunChangesNothing();
@@ -159,26 +160,46 @@ void TestKarbantartasKiszolgalon::olderDatabaseUpgradedWithACopyFirst()
 }
 
 // A database made before a whole-number key left out of an INSERT got the
-// largest plus one: the upgrade gives the keys that default without touching
-// a row (a copy taken first), so the database is then as a new one is made.
+// largest plus one, or while that key was taken without waiting for another
+// workstation: the upgrade gives the keys that default without touching a row
+// (a copy taken first), so the database is then as a new one is made.
+void TestKarbantartasKiszolgalon::keysWithoutTheirDefaultGetItKeepingTheRows_data()
+{
+    QTest::addColumn<bool>("defaultKept");
+    QTest::newRow("keys without a default") << false;
+    QTest::newRow("a default that does not wait") << true;
+}
+
 void TestKarbantartasKiszolgalon::keysWithoutTheirDefaultGetItKeepingTheRows()
 {
+    QFETCH(bool, defaultKept);
     Db::open(QString(), m_folder->server(), "nezo");
-    QStringList older;
-    {
-        Db::Statement st("SELECT 'ALTER TABLE ' || table_name || ' ALTER COLUMN ' || column_name || ' DROP DEFAULT' "
-                         "FROM information_schema.columns WHERE table_schema = current_schema() "
-                         "AND column_default IS NOT NULL",
-                         "nezo");
-        while (st.step())
-            older << st.column(0).toString();
+    if (defaultKept) {
+        Db::exec("CREATE OR REPLACE FUNCTION vorn_next_key(t text, k text) RETURNS integer LANGUAGE plpgsql AS $f$\n"
+                 "DECLARE n integer;\n"
+                 "BEGIN\n"
+                 "  EXECUTE format('SELECT coalesce(max(%I), 0) + 1 FROM %I', k, t) INTO n;\n"
+                 "  RETURN n;\n"
+                 "END $f$",
+                 {}, "nezo");
+    } else {
+        QStringList older;
+        {
+            Db::Statement st("SELECT 'ALTER TABLE ' || table_name || ' ALTER COLUMN ' || column_name || ' DROP DEFAULT' "
+                             "FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND column_default IS NOT NULL",
+                             "nezo");
+            while (st.step())
+                older << st.column(0).toString();
+        }
+        QVERIFY(older.size() >= 3);  // ugyfel, tipus, irsz at least
+        for (const QString &sql : older + QStringList{"DROP FUNCTION vorn_next_key"})
+            Db::exec(sql, {}, "nezo");
+        QVERIFY_THROWS_EXCEPTION(RowRefused, Db::exec("INSERT INTO tipus (Tipus_nev) VALUES ('Új')", {}, "nezo"));
     }
-    QVERIFY(older.size() >= 3);  // ugyfel, tipus, irsz at least
-    for (const QString &sql : older + QStringList{"DROP FUNCTION vorn_next_key"})
-        Db::exec(sql, {}, "nezo");
+    QVERIFY(layoutOf("nezo") != newLayout());
     // Nothing else for the upgrade to do: the copy is for the keys alone.
     Db::exec("UPDATE felhasznalo SET jelszo = NULL", {}, "nezo");
-    QVERIFY_THROWS_EXCEPTION(RowRefused, Db::exec("INSERT INTO tipus (Tipus_nev) VALUES ('Új')", {}, "nezo"));
     const QStringList before = countsAndSums("nezo");
     const int largest = Db::scalar("SELECT max(Tipus) FROM tipus", {}, "nezo").toInt();
     Db::close("nezo");

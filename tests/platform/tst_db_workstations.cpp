@@ -325,10 +325,9 @@ void TestWorkstations::maintenanceWaitsForEveryWorkstationProcess()
 }
 
 // Two workstations store a row without its key at once, the first one's
-// transaction still open: both take the largest key plus one. The file lets
-// one writer in at a time, so the second waits and takes the next key; on the
-// server the second meets the first's key and is refused as any duplicate
-// is, storing nothing of its row.
+// transaction still open: the second waits for the first (the file lets one
+// writer in at a time, the server one key-giver per table) and then takes the
+// next key, the first one's row stored by then.
 void TestWorkstations::keyLeftOutByTwoWorkstationsAtOnce()
 {
     Editor b(m_folder->data());
@@ -346,14 +345,9 @@ void TestWorkstations::keyLeftOutByTwoWorkstationsAtOnce()
                                      10000);
         tr.commit();
     }
-    const QString types = QStringLiteral("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus");
-    if (Db::engine() == Db::Engine::SQLite) {
-        QCOMPARE(b.answer(), QString("ok"));
-        QCOMPARE(storedRows(types), (QStringList{"1|Felnőtt", "2|Ifjúsági", "3|Első", "4|Második"}));
-    } else {
-        QCOMPARE(b.answer(), QString("refused Ismétlődő kulcs: ilyen tipus.tipus már van a táblában."));
-        QCOMPARE(storedRows(types), (QStringList{"1|Felnőtt", "2|Ifjúsági", "3|Első"}));
-    }
+    QCOMPARE(b.answer(), QString("ok"));
+    QCOMPARE(storedRows("SELECT Tipus, Tipus_nev FROM tipus ORDER BY Tipus"),
+             (QStringList{"1|Felnőtt", "2|Ifjúsági", "3|Első", "4|Második"}));
 }
 
 void TestWorkstations::postersInParallelLoseNothing()

@@ -38,8 +38,34 @@ class tst_UiWait : public QObject {
 private slots:
     void initTestCase() { installWidgetBehaviour(); }
 
+    // What another workstation holds: a row it changes, or the next key of a
+    // table it stores a row in without its key; it ends its transaction as `end`
+    // says, and this workstation's statement then goes on.
+    void waitIsShownWhileTheWindowPaints_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a row changed") << "UPDATE tipus SET szin = 1 WHERE tipus = 1"
+                                       << "UPDATE tipus SET szin = 7 WHERE tipus = 1"
+                                       << "ROLLBACK"
+                                       << "SELECT szin FROM tipus WHERE tipus = 1"
+                                       << QStringList{"7"};
+        QTest::newRow("a key taken") << "INSERT INTO tipus (Tipus_nev) VALUES ('Másik')"
+                                     << "INSERT INTO tipus (Tipus_nev) VALUES ('Ez')"
+                                     << "COMMIT"
+                                     << "SELECT Tipus, Tipus_nev FROM tipus WHERE Tipus > 200 ORDER BY Tipus"
+                                     << QStringList{"201|Másik", "202|Ez"};
+    }
     void waitIsShownWhileTheWindowPaints()
     {
+        QFETCH(QString, held);
+        QFETCH(QString, statement);
+        QFETCH(QString, end);
+        QFETCH(QString, check);
+        QFETCH(QStringList, expected);
         TestDataFolder folder;
         Db::Transaction tr;
         for (int i = 1; i <= 200; ++i)
@@ -64,7 +90,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
         // Another workstation writes; it ends after a while, well within the busy timeout.
-        holdLock(folder);
+        holdLock(folder, held);
         struct {
             bool waitCursor = false;
             QString text;
@@ -85,10 +111,10 @@ private slots:
             }
             seen.paints = counter.paints - paintsBefore;
             seen.unreadRow = model.data(model.index(150, 0));
-            Db::exec("ROLLBACK", {}, "masik");
+            Db::exec(end, {}, "masik");
         });
         try {
-            Db::exec("UPDATE tipus SET szin = 7 WHERE tipus = 1");
+            Db::exec(statement);
         } catch (const DbError &e) {
             QFAIL(qPrintable("the wait ended in an error: " + e.message()));
         }
@@ -100,7 +126,7 @@ private slots:
         QCOMPARE(seen.unreadRow.toString(), QString());
         // ... and is read once the wait is over.
         QCOMPARE(model.data(model.index(150, 0)).toString(), QStringLiteral("Típus 151"));
-        QCOMPARE(Db::scalar("SELECT szin FROM tipus WHERE tipus = 1").toInt(), 7);
+        QCOMPARE(storedRows(check), expected);
         Db::close("masik");
 
         // Once the statement is through, the program looks as before.
@@ -158,13 +184,13 @@ private slots:
     }
 
 private:
-    // Another workstation changes a type and keeps its transaction open: the
-    // file's write lock, or the row's lock on a server.
-    static void holdLock(const TestDataFolder &folder)
+    // Another workstation writes and keeps its transaction open: the file's
+    // write lock, or on a server the row's lock or the table's next key.
+    static void holdLock(const TestDataFolder &folder, const QString &held = "UPDATE tipus SET szin = 1 WHERE tipus = 1")
     {
         folder.openOther("masik");
         Db::exec("BEGIN", {}, "masik");
-        Db::exec("UPDATE tipus SET szin = 1 WHERE tipus = 1", {}, "masik");
+        Db::exec(held, {}, "masik");
     }
 };
 
