@@ -13,14 +13,13 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/SzovegBeker.h"
+#include "platform/ui/WorkAfterPaint.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -85,7 +84,7 @@ QString TagdijhatralekSql(bool reszletek)
 }
 
 Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent)
-    : ListWindow(parent), m_lista(new DataSet(this)), m_olvaso(new QTimer(this))
+    : ListWindow(parent), m_lista(new DataSet(this))
 {
     setObjectName("frm_Tagdijhatralek");
     setWindowTitle(QStringLiteral("Tagdíjhátralékosok"));
@@ -153,8 +152,8 @@ Tfrm_Tagdijhatralek::Tfrm_Tagdijhatralek(QWidget *parent)
     sor->addStretch(1);
     addStrip(savo);
     connect(m_ev, &QSpinBox::valueChanged, this, guarded(this, [this] { Megnyit(); }));
-    connect(m_olvaso, &QTimer::timeout, this, guarded(this, [this] { Olvas(); }));
-    grid()->viewport()->installEventFilter(this);
+    m_olvaso = new WorkAfterPaint(grid()->viewport(), OlvasasIdo, [this] { return m_lista->fetchMore(OlvasasLepes); });
+    connect(m_olvaso, &WorkAfterPaint::progressed, this, [this] { Allapot(); });
 
     m_lista->setQuery(TagdijhatralekSql(false), parameterek(ev()));
     for (int i = 0; i < 3; ++i)
@@ -207,32 +206,10 @@ void Tfrm_Tagdijhatralek::Megnyit()
     const QVariantMap p = parameterek(ev());
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         m_lista->setParam(it.key(), it.value());
-    m_olvaso->stop();
+    m_olvaso->stop();  // no step of the former list runs while this one opens
     m_lista->openUnread();
-    m_festesre = m_lista->fetchMore(OlvasasLepes);
-    Allapot();
-}
-
-bool Tfrm_Tagdijhatralek::eventFilter(QObject *o, QEvent *e)
-{
-    if (m_festesre && e->type() == QEvent::Paint && o == grid()->viewport()) {
-        m_festesre = false;
-        m_olvaso->start(0);  // the rest once this paint is done
-    }
-    return ListWindow::eventFilter(o, e);
-}
-
-void Tfrm_Tagdijhatralek::Olvas()
-{
-    // Stopped first: a step the storage refuses shows its error once.
-    m_olvaso->stop();
-    QElapsedTimer ido;
-    ido.start();
-    bool tovabb = true;
-    while (tovabb && ido.elapsed() < OlvasasIdo)
-        tovabb = m_lista->fetchMore(OlvasasLepes);
-    if (tovabb)
-        m_olvaso->start(0);
+    if (m_lista->fetchMore(OlvasasLepes))
+        m_olvaso->start();
     Allapot();
 }
 

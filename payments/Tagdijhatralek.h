@@ -10,7 +10,7 @@
 
 class QAction;
 class QSpinBox;
-class QTimer;
+class WorkAfterPaint;
 
 // The members who owe the year :ev (parameters :ev, :evkezdet, :evvege), in
 // Hungarian name order; with reszletek also their last fee payment and the
@@ -38,11 +38,8 @@ protected:
     // Double-click, Enter, F4: the member's payments window; a year now paid
     // takes the row off the list.
     void editRow() override;
-    // The first paint of the grid starts reading the rest of the list.
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void Olvas();  // the next step of the list's rows
     void Allapot();
     void reszletekUjra();  // the reminders recorded show
     void Nyomtat();
@@ -50,8 +47,7 @@ private:
 
     DataSet *m_lista;
     QSpinBox *m_ev;
-    QTimer *m_olvaso;
-    bool m_festesre = false;  // the rest is read once the first screen is painted
+    WorkAfterPaint *m_olvaso;  // the rest of the list, once the first screen is painted
     QSet<int> m_jelolt;
     // The last fee payment and the year's reminders of the members shown,
     // read when a row is first shown, so a long list opens at once.

@@ -4,10 +4,10 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/WorkAfterPaint.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QLabel>
@@ -28,6 +28,7 @@ const int Gap = 12;            // pixels around and between the pages
 const int CacheKb = 48 * 1024; // painted pages kept
 const int OverviewColumns = 6; // at most, in the overview
 const double ZoomStep = 1.25;
+const int LayoutSliceMs = 20; // the layout's share between the keys and paints
 
 } // namespace
 
@@ -199,13 +200,13 @@ void ReportPageView::paintEvent(QPaintEvent *)
         painter.fillRect(r.translated(3, 3), palette().shadow());
         painter.drawImage(r.topLeft(), pageImage(page));
     }
-    emit painted();
 }
 
 // ---------------------------------------------------------------- the window
 
 ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner, std::function<bool()> layOutMore)
     : QDialog(owner), m_doc(doc), m_layOutMore(std::move(layOutMore)), m_view(new ReportPageView(doc, this)),
+      m_layout(new WorkAfterPaint(m_view->viewport(), LayoutSliceMs, [this] { return m_layOutMore(); })),
       m_pageBox(new QLineEdit(this)), m_pageRange(new QIntValidator(1, 1, m_pageBox)),
       m_pageCount(new QLabel(this))
 {
@@ -309,16 +310,15 @@ ReportPreview::ReportPreview(const ReportDocument &doc, QWidget *owner, std::fun
         fitWidth->setChecked(m_view->fit() == ReportPageView::Fit::Width);
         fitPage->setChecked(m_view->fit() == ReportPageView::Fit::Page);
     });
-    connect(&m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutSome);
-    // The rest is laid out once the first page is on the screen, so that no
-    // slice of it comes before.
-    connect(
-        m_view, &ReportPageView::painted, this,
-        [this] {
-            if (m_layOutMore && isVisible())
-                m_layoutTimer.start(0);
-        },
-        Qt::SingleShotConnection);
+    connect(m_layout, &WorkAfterPaint::progressed, this, [this](bool complete) {
+        if (complete)
+            m_layOutMore = nullptr;
+        pagesChanged();
+    });
+    // A layout that fails closes the preview: its pages cannot be completed.
+    connect(m_layout, &WorkAfterPaint::failed, this, &QDialog::reject);
+    if (m_layOutMore)
+        m_layout->start();
     pagesChanged();
 
     auto *layout = new QVBoxLayout(this);
@@ -361,50 +361,14 @@ void ReportPreview::pagesChanged()
     pageShown(m_view->currentPage());
 }
 
-// Lays out for a moment at a time, so the window stays responsive.
-void ReportPreview::layOutSome()
-{
-    layOutFor(20);
-}
-
 bool ReportPreview::finishLayout()
 {
     if (!m_layOutMore)
         return true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = layOutFor(-1);
+    const bool ok = m_layout->finish();
     QGuiApplication::restoreOverrideCursor();
     return ok;
-}
-
-// A layout that fails shows its error and closes the preview: its pages
-// cannot be completed.
-bool ReportPreview::layOutFor(qint64 ms)
-{
-    const bool ok = runGuarded(this, [this, ms] {
-        QElapsedTimer t;
-        t.start();
-        bool more = true;
-        while (more && (ms < 0 || t.elapsed() < ms))
-            more = m_layOutMore();
-        if (!more) {
-            m_layOutMore = nullptr;
-            m_layoutTimer.stop();
-        }
-    });
-    if (!ok) {
-        m_layoutTimer.stop();
-        reject();
-        return false;
-    }
-    pagesChanged();
-    return true;
-}
-
-void ReportPreview::done(int result)
-{
-    m_layoutTimer.stop(); // a closed preview lays out no more
-    QDialog::done(result);
 }
 
 void ReportPreview::print()

@@ -9,7 +9,6 @@
 #include <QCache>
 #include <QDialog>
 #include <QImage>
-#include <QTimer>
 
 #include <functional>
 
@@ -17,6 +16,7 @@ class QAction;
 class QIntValidator;
 class QLabel;
 class QLineEdit;
+class WorkAfterPaint;
 
 // The scrolling sheet of pages: one page, two pages side by side or an
 // overview of many, at a zoom or fitted to the window.
@@ -48,7 +48,6 @@ public:
 signals:
     void currentPageChanged(int page);
     void zoomChanged();
-    void painted(); // the pages in view are on the screen
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,22 +84,18 @@ public:
     ReportPageView *view() const { return m_view; }
     bool laidOut() const { return !m_layOutMore; }
 
-    void done(int result) override;
-
 private:
     void showPage(int page);
     void pageShown(int page);
-    void layOutSome();
     bool finishLayout();
-    bool layOutFor(qint64 ms);
     void pagesChanged();
     void print();
     void savePdf();
 
     const ReportDocument &m_doc;
     std::function<bool()> m_layOutMore; // empty once the document is complete
-    QTimer m_layoutTimer;
     ReportPageView *m_view;
+    WorkAfterPaint *m_layout; // the rest, once the first page is on the screen
     QLineEdit *m_pageBox;
     QIntValidator *m_pageRange;
     QLabel *m_pageCount;

@@ -300,6 +300,37 @@ private slots:
             QVERIFY(w.Tbl()->valueAt(r, "Ugyfel").toInt() != 99);
     }
 
+    // Another year chosen, before the first screen of the list is painted or
+    // once it is read whole: the new year's list is read from its start, its
+    // first screen painted before the rest, and the status counts the new
+    // year's members alone.
+    void anotherYear_data()
+    {
+        QTest::addColumn<bool>("afterRead");
+        QTest::newRow("before the first paint") << false;
+        QTest::newRow("after the list was read") << true;
+    }
+    void anotherYear()
+    {
+        QFETCH(bool, afterRead);
+        sokTag();
+        Tfrm_Tagdijhatralek w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Megnyit();
+        if (afterRead)
+            QTRY_VERIFY(w.Tbl()->allRead());
+        ElsoFestes festes(w);
+        w.evValaszto()->setValue(Ev - 1);
+        QTRY_VERIFY(festes.festett);
+        QVERIFY(!festes.mindOlvasva);
+        QTRY_VERIFY(w.Tbl()->allRead());
+        QCOMPARE(w.Tbl()->recordCount(), Sok + 4);  // Ádám had not paid, Bence had not left
+        QCOMPARE(w.statusPanel(1)->text(), QStringLiteral("2504 tag"));
+        QCOMPARE(w.model()->index(0, 1).data().toString(), QStringLiteral("Ádám Éva"));
+        QCOMPARE(w.model()->index(Sok + 3, 1).data().toString(), QStringLiteral("Zoltán Ödön"));
+    }
+
     void reminderRecordedAnotherWay()
     {
         Tfrm_Tagdijhatralek w;

@@ -72,6 +72,24 @@ int pdfPages(const QString &file)
     return QRegularExpression(R"(Pages:\s+(\d+))").match(run("pdfinfo", {file})).captured(1).toInt();
 }
 
+// The calls made to a layout when a widget first painted; -1 before.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *w, const int &calls) : m_calls(calls) { w->installEventFilter(this); }
+    int callsThen = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && callsThen < 0)
+            callsThen = m_calls;
+        return false;
+    }
+
+private:
+    const int &m_calls;
+};
+
 } // namespace
 
 class tst_ReportPreview : public QObject {
@@ -257,14 +275,10 @@ private slots:
         ReportDocument doc = longDocument(2);
         int calls = 0;
         ReportPreview dlg(doc, nullptr, growing(doc, calls));
-        int callsAtFirstPaint = -1;
-        connect(dlg.view(), &ReportPageView::painted, this, [&] {
-            if (callsAtFirstPaint < 0)
-                callsAtFirstPaint = calls;
-        });
+        FirstPaint paint(dlg.view()->viewport(), calls);
         dlg.show();
         QTRY_VERIFY(dlg.laidOut());
-        QCOMPARE(callsAtFirstPaint, 0);
+        QCOMPARE(paint.callsThen, 0);
         QVERIFY(calls > 0);
     }
 
