@@ -22,7 +22,15 @@ fi
 
 stop() {
   if [[ -f "$dir/cupsd.pid" ]]; then
-    kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+    local pid
+    pid="$(cat "$dir/cupsd.pid")"
+    kill "$pid" 2>/dev/null || true
+    # The server writes its state as it ends: whoever removes the folder next
+    # waits for that (at most 10 s; an ended server nobody reaped counts as gone).
+    for _ in $(seq 100); do
+      [[ -e /proc/$pid ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null || break
+      sleep 0.1
+    done
     rm -f "$dir/cupsd.pid"
   fi
 }
