@@ -509,9 +509,16 @@ QString DataSet::valuesSql(const std::vector<bool> &wanted) const
            joins.join(QString());
 }
 
+const QString &DataSet::rowSql() const
+{
+    if (m_rowSql.isEmpty())
+        m_rowSql = valuesSql({});
+    return m_rowSql;
+}
+
 QString DataSet::fetchSql(int places) const
 {
-    return valuesSql({}) + " WHERE t.rowid IN (" + QStringList(places, QStringLiteral("?")).join(", ") + ")";
+    return rowSql() + " WHERE t.rowid IN (" + QStringList(places, QStringLiteral("?")).join(", ") + ")";
 }
 
 // The values of every row in the row list's order and filter, the rowid last;
@@ -748,6 +755,12 @@ PackedRow DataSet::rowValues(int row) const
     return {r.values.get()};
 }
 
+DataSet::Row *DataSet::rowAt(const std::vector<std::pair<qint64, size_t>> &at, qint64 rowid) const
+{
+    const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
+    return it != at.end() && it->first == rowid ? &m_rows[it->second] : nullptr;
+}
+
 // Reads the rows at (rowid, index in m_rows) by their rowids, in blocks.
 void DataSet::readByRowid(std::vector<std::pair<qint64, size_t>> &at) const
 {
@@ -759,9 +772,8 @@ void DataSet::readByRowid(std::vector<std::pair<qint64, size_t>> &at) const
         for (size_t i = from; i < std::min(at.size(), from + most); ++i)
             rowids.push_back(at[i].first);
         fetch(rowids, [&](qint64 rowid, Values &&read) {
-            const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
-            if (it != at.end() && it->first == rowid)
-                m_rows[it->second].values = std::move(read);
+            if (Row *r = rowAt(at, rowid))
+                r->values = std::move(read);
         });
     }
 }
@@ -779,14 +791,12 @@ void DataSet::readRest() const
             at.emplace_back(m_rows[i].rowid, i);
     if (at.size() > size_t(readAhead(Db::engine(m_connection)).back())) {
         std::sort(at.begin(), at.end());
-        Db::Statement st(valuesSql({}) + (m_filterSql.isEmpty() ? QString() : " WHERE " + m_filterSql),
+        Db::Statement st(rowSql() + (m_filterSql.isEmpty() ? QString() : " WHERE " + m_filterSql),
                          m_connection);
         bindInOrder(st, m_filterBinds);
         while (st.step()) {
-            const qint64 rowid = st.integer(m_valueCount);
-            const auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(rowid, size_t(0)));
-            if (it != at.end() && it->first == rowid)
-                m_rows[it->second].values = pack(&st);
+            if (Row *r = rowAt(at, st.integer(m_valueCount)))
+                r->values = pack(&st);
         }
         at.erase(std::remove_if(at.begin(), at.end(), [&](const auto &a) { return bool(m_rows[a.second].values); }),
                  at.end());
@@ -852,9 +862,7 @@ bool DataSet::placeWritten(qint64 rowid)
         return false;
     // The row and its key as the list's read gives it, when it passes the
     // filter, in one read.
-    if (m_rowSql.isEmpty())
-        m_rowSql = valuesSql({});
-    Db::Statement &key = reused(m_rowSql + " WHERE " +
+    Db::Statement &key = reused(rowSql() + " WHERE " +
                                 (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") + "t.rowid = ?");
     const auto done = qScopeGuard([&key] { key.reset(); });
     bindInOrder(key, m_filterBinds);

@@ -239,6 +239,8 @@ private:
     // row there is, in no set order.
     void fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const;
     Values readRow(qint64 rowid) const; // null when there is no such row
+    // The row of rowid among at, (rowid, index in m_rows) sorted; null when not there.
+    Row *rowAt(const std::vector<std::pair<qint64, size_t>> &at, qint64 rowid) const;
     void readByRowid(std::vector<std::pair<qint64, size_t>> &at) const;
     void readRest() const;
     // The values of the statement's row; all null without one.
@@ -263,6 +265,8 @@ private:
     QString selectSql() const;
     QString valuesSql(const std::vector<bool> &wanted) const;
     std::vector<bool> slotsOf(const std::vector<int> &fields) const;
+    // A row's values with its lookups, up to the WHERE.
+    const QString &rowSql() const;
     QString fetchSql(int places) const;
     PackedRow rowValues(int row) const;
     bool kept(int row) const { return row >= m_first && row < recordCount(); }
@@ -308,8 +312,7 @@ private:
     // written row's place, a lookup's value), by their SQL, prepared once while
     // the data set is open: an import posts a hundred thousand rows.
     std::map<QString, std::unique_ptr<Db::Statement>> m_reused;
-    // A row's values with its lookups, up to the WHERE: made at the first post.
-    QString m_rowSql;
+    mutable QString m_rowSql; // rowSql(), made at its first use
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
