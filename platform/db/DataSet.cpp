@@ -807,22 +807,6 @@ void DataSet::readRest() const
             m_rows[a.second].values = pack(nullptr);
 }
 
-void DataSet::putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const
-{
-    r.keyAt = quint32(keys.size());
-    r.keyLength = -1;
-    const Db::Kind kind = st.kind(column);
-    if (kind == Db::Kind::Integer) {
-        const qint64 n = st.integer(column);
-        keys.append(reinterpret_cast<const char *>(&n), sizeof n);
-        r.keyLength = qint32(sizeof n);
-    } else if (kind != Db::Kind::Null) {
-        const QByteArrayView text = st.text(column);
-        r.keyLength = qint32(text.size());
-        keys.append(text.data(), size_t(r.keyLength));
-    }
-}
-
 void DataSet::rowsChanged(int current)
 {
     m_current = isEmpty() ? -1 : std::clamp(current, m_first, recordCount() - 1);
@@ -878,7 +862,7 @@ bool DataSet::placeWritten(qint64 rowid)
             m_rows.erase(m_rows.begin() + index);
     } else {
         Row r{rowid, std::move(values)};
-        putKey(r, m_keys, key, m_keyField);
+        Db::keepKey(r, m_keys, key, m_keyField);
         const auto less = [this](const Row &a, const Row &b) { return keyLess(a, b); };
         if (index < 0) {
             const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), r, less);
@@ -920,12 +904,7 @@ void DataSet::load(qint64 keepRowid, bool readAll)
         rows.reserve(std::max<size_t>(1024, m_rows.capacity()));
         std::string keys;
         keys.reserve(m_keys.size());
-        while (st.step()) {
-            Row r{st.integer(0), {}};
-            if (m_keyField >= 0)
-                putKey(r, keys, st, 1);
-            rows.push_back(std::move(r));
-        }
+        st.readList(rows, m_keyField >= 0 ? &keys : nullptr);
         m_keys = std::move(keys);
     } else {
         loadQuery(rows, readAll);

@@ -214,16 +214,8 @@ private:
     // A row's values packed (see pack() and packedSlot() in DataSet.cpp): its slots, the
     // stored fields and the lookups read with it. Null until read.
     using Values = std::unique_ptr<char[]>;
-    struct Row {
-        qint64 rowid = 0;
-        Values values;
-        // Its value of the order's key field as the list was read: a stretch
-        // of m_keys (a text's UTF-8, a whole number's 8 bytes); -1 for null.
-        qint32 keyLength = -1;
-        quint32 keyAt = 0;
-    };
-    // Keeps the key of r from a column of a statement in keys.
-    void putKey(Row &r, std::string &keys, const Db::Statement &st, int column) const;
+    // Its key is its value of the order's key field as the list was read, in m_keys.
+    using Row = Db::ListRow;
     bool keyLess(const Row &a, const Row &b) const;
     QString keyText(const Row &r) const;
     bool placeWritten(qint64 rowid);

@@ -381,6 +381,12 @@ qint64 Statement::integer(int i) const { return m_cursor->integer(i); }
 double Statement::real(int i) const { return m_cursor->real(i); }
 QByteArrayView Statement::text(int i) const { return m_cursor->text(i); }
 
+void Statement::readList(std::vector<ListRow> &rows, std::string *keys)
+{
+    require();
+    m_cursor->readList(rows, keys);
+}
+
 int Statement::columnCount() const
 {
     require();

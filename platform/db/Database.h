@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -92,6 +94,35 @@ struct Origin {
     Kind declared = Kind::Text;
 };
 
+// A row of a list (a data set's rows in their order): its rowid and its key,
+// the value of the order's one field, kept in a string of keys beside the
+// list (a text's UTF-8, a whole number's 8 bytes). The data set hangs the
+// row's values on it once they are read.
+struct ListRow {
+    qint64 rowid = 0;
+    std::unique_ptr<char[]> values;
+    qint32 keyLength = -1; // -1 for null
+    quint32 keyAt = 0;
+};
+
+// Keeps the key of r, the value of column in the row of a cursor or statement, in keys.
+template <class Reader>
+inline void keepKey(ListRow &r, std::string &keys, const Reader &row, int column)
+{
+    r.keyAt = quint32(keys.size());
+    r.keyLength = -1;
+    const Kind kind = row.kind(column);
+    if (kind == Kind::Integer) {
+        const qint64 n = row.integer(column);
+        keys.append(reinterpret_cast<const char *>(&n), sizeof n);
+        r.keyLength = qint32(sizeof n);
+    } else if (kind != Kind::Null) {
+        const QByteArrayView text = row.text(column);
+        r.keyLength = qint32(text.size());
+        keys.append(text.data(), size_t(r.keyLength));
+    }
+}
+
 class Cursor;
 
 // One prepared statement on a connection, for the data layer's own reading.
@@ -112,6 +143,9 @@ public:
     qint64 integer(int i) const;
     double real(int i) const;
     QByteArrayView text(int i) const;  // a text as UTF-8, a whole number in digits, a blob's bytes
+    // Reads every row left into rows: the first column as the rowid and, with
+    // keys, the second as the key (see keepKey). One call for a whole list.
+    void readList(std::vector<ListRow> &rows, std::string *keys);
     int columnCount() const;
     QString columnName(int i) const;
     Origin origin(int i) const;

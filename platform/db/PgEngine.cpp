@@ -264,7 +264,7 @@ struct Command {
 
 class PgConnection;
 
-class PgCursor : public Cursor {
+class PgCursor final : public Cursor {
 public:
     PgCursor(PgConnection &c, const QString &sql);
     int parameterCount() const override { return m_count; }
@@ -292,6 +292,7 @@ public:
     double real(int i) const override { return QByteArrayView(PQgetvalue(m_result.get(), m_row, at(i))).toDouble(); }
     QByteArrayView text(int i) const override;
     int columnCount() const override;
+    void readList(std::vector<ListRow> &rows, std::string *keys) override { readListOf(*this, rows, keys); }
     QString columnName(int i) const override;
     Origin origin(int i) const override { return originOf(described(), at(i)); }
 

@@ -68,6 +68,17 @@ void check(sqlite3 *db, int rc)
 }
 
 // Collation, functions and durability settings of every connection.
+// How the file keeps its texts: "UTF-8", "UTF-16le" ...
+QByteArray textEncoding(sqlite3 *db)
+{
+    QByteArray encoding;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        encoding = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return encoding;
+}
+
 void prepare(sqlite3 *db)
 {
     sqlite3_busy_handler(db, waitForLock, db);
@@ -81,7 +92,10 @@ void prepare(sqlite3 *db)
     // commit, so a power cut cannot bring the journal back and undo a post.
     // The first statements touch the file: a file that is no database or a
     // lock held beyond the busy timeout surfaces here.
-    check(db, sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
+    // The pages kept between statements: SQLite's default of 2 MB holds less
+    // than the index of one order of a hundred thousand members, so a filter
+    // or another order read after the whole list would read its pages again.
+    check(db, sqlite3_exec(db, "PRAGMA cache_size=-16384; PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA; "
                                "SELECT count(*) FROM sqlite_master;",
                            nullptr, nullptr, nullptr));
 }
@@ -124,9 +138,9 @@ void recognise(const QString &file, FolderLock::Use use)
 
 namespace {
 
-class SqliteCursor : public Cursor {
+class SqliteCursor final : public Cursor {
 public:
-    SqliteCursor(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    SqliteCursor(sqlite3 *db, sqlite3_stmt *stmt, bool utf8) : m_db(db), m_stmt(stmt), m_utf8(utf8) {}
     ~SqliteCursor() override { sqlite3_finalize(m_stmt); }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
@@ -199,12 +213,17 @@ public:
     double real(int i) const override { return sqlite3_column_double(m_stmt, i); }
     QByteArrayView text(int i) const override
     {
-        const auto *p = sqlite3_column_type(m_stmt, i) == SQLITE_BLOB
+        // In a file that keeps its texts as UTF-8 (every file the register
+        // made) a text's bytes are taken as stored: unlike sqlite3_column_text(),
+        // that neither asks for the type nor copies the text to end it with a
+        // zero. A number comes as its digits either way.
+        const auto *p = m_utf8 || sqlite3_column_type(m_stmt, i) == SQLITE_BLOB
                             ? static_cast<const char *>(sqlite3_column_blob(m_stmt, i))
                             : reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-        return QByteArrayView(p, sqlite3_column_bytes(m_stmt, i));
+        return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView("", 0);
     }
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    void readList(std::vector<ListRow> &rows, std::string *keys) override { readListOf(*this, rows, keys); }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     Origin origin(int i) const override
     {
@@ -220,11 +239,14 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
+    bool m_utf8;
 };
 
 class SqliteConnection : public Connection {
 public:
     explicit SqliteConnection(sqlite3 *db) : m_db(db) {}
+    // Read once the file is open: whether it keeps its texts as UTF-8.
+    bool textsUtf8 = false;
     ~SqliteConnection() override { sqlite3_close_v2(m_db); }
 
     Engine engine() const override { return Engine::SQLite; }
@@ -238,7 +260,7 @@ public:
             sqlite3_finalize(stmt);
             throw DbError(msg);
         }
-        return stmt ? std::make_unique<SqliteCursor>(m_db, stmt) : nullptr;
+        return stmt ? std::make_unique<SqliteCursor>(m_db, stmt, textsUtf8) : nullptr;
     }
 
     bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
@@ -322,6 +344,7 @@ std::unique_ptr<Connection> openFile(const QString &file, bool create)
     if (rc != SQLITE_OK)
         throw DbError(lastMessage(db));
     prepare(db);
+    connection->textsUtf8 = textEncoding(db) == "UTF-8";
     return connection;
 }
 

@@ -65,6 +65,7 @@ private slots:
     void foreignFileRefusedUntouched_data();
     void foreignFileRefusedUntouched();
     void emptyFileOpensOnlyForMaintenance();
+    void textsOfAFileKeptInUtf16();
     void createRefusesExistingDatabase();
     void nextKey();
     void counterNeverReusesAValue();
@@ -711,6 +712,30 @@ void TestStorage::emptyFileOpensOnlyForMaintenance()
     Db::open(dir.path(), Db::Regiszter, FolderLock::Use::Exclusive);
     QVERIFY(Db::isOpen());
     QCOMPARE(Db::scalar("SELECT count(*) FROM sqlite_master").toInt(), 0);
+    Db::close();
+}
+
+// A file of another program may keep its texts as UTF-16; they read as the
+// same texts as from the register's own files (UTF-8).
+void TestStorage::textsOfAFileKeptInUtf16()
+{
+    if (onServer())
+        QSKIP("the embedded file's own case");
+    QTemporaryDir dir;
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(Db::databaseFile(dir.path())).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db,
+                                "PRAGMA encoding = 'UTF-16le'; CREATE TABLE ugyfel (Ugyfel integer, Ugyfel_nev text); "
+                                "INSERT INTO ugyfel VALUES (1, 'Ősz Ágnes'), (2, '')",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+    Db::open(dir.path(), Db::Regiszter, FolderLock::Use::Exclusive);
+    QCOMPARE(storedRows("SELECT Ugyfel_nev, Ugyfel FROM ugyfel ORDER BY Ugyfel"), (QStringList{"Ősz Ágnes|1", "|2"}));
+    Db::Statement st("SELECT Ugyfel_nev, Ugyfel FROM ugyfel ORDER BY Ugyfel");
+    QVERIFY(st.step());
+    QCOMPARE(st.text(0), QByteArrayView("Ősz Ágnes"));
+    QCOMPARE(st.text(1), QByteArrayView("1"));
     Db::close();
 }
 
