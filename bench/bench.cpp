@@ -2459,8 +2459,11 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
         ds.open();
         ds.moveTo(ds.recordCount() / 2);
         const QByteArray key = ds.value(QStringLiteral("Ugyfel")).toString().toUtf8();
+        // A post here is four round trips to the server, and how long each
+        // takes moves with where the scheduler wakes the server and the
+        // client; the median of two hundred posts holds still from run to run.
         std::vector<double> posts, base;
-        for (int i = 0; i < reps; ++i) {
+        for (int i = 0; i < std::max(reps, 201); ++i) {
             posts.push_back(timedPost(ds, i));
             base.push_back(rawPost(raw, "BEGIN", key, "06-30-" + QByteArray::number(i), "06-70-" + QByteArray::number(i)));
         }

@@ -664,21 +664,16 @@ DataSet::Values DataSet::readRow(qint64 rowid) const
 DataSet::Values DataSet::pack(const Db::Statement *st) const
 {
     // Each value's size first, then the block made at once and filled.
-    thread_local std::vector<Db::Kind> kinds;
-    thread_local std::vector<QByteArrayView> texts;
-    kinds.resize(size_t(m_valueCount));
-    texts.resize(size_t(m_valueCount));
+    thread_local std::vector<Db::Value> values;
+    values.assign(size_t(m_valueCount), {});
+    if (st)
+        st->readValues(values.data(), m_valueCount);
     size_t size = sizeof(Offset) * size_t(m_valueCount + 1);
-    for (int c = 0; c < m_valueCount; ++c) {
-        const Db::Kind kind = st ? st->kind(c) : Db::Kind::Null;
-        kinds[size_t(c)] = kind;
-        if (kind == Db::Kind::Text || kind == Db::Kind::Blob) {
-            texts[size_t(c)] = st->text(c);
-            size += 1 + size_t(texts[size_t(c)].size());
-        } else if (kind != Db::Kind::Null) {
+    for (const Db::Value &v : values)
+        if (v.kind == Db::Kind::Text || v.kind == Db::Kind::Blob)
+            size += 1 + size_t(v.text.size());
+        else if (v.kind != Db::Kind::Null)
             size += 1 + sizeof(qint64);
-        }
-    }
     if (size > std::numeric_limits<Offset>::max())
         throw DbError(QStringLiteral("A sor túl nagy."));
     Values block(new char[size]);
@@ -686,23 +681,20 @@ DataSet::Values DataSet::pack(const Db::Statement *st) const
     Offset at = Offset(sizeof(Offset) * size_t(m_valueCount + 1));
     for (int c = 0; c < m_valueCount; ++c) {
         std::memcpy(p + sizeof(Offset) * size_t(c), &at, sizeof at);
-        const Db::Kind kind = kinds[size_t(c)];
-        if (kind == Db::Kind::Null)
+        const Db::Value &v = values[size_t(c)];
+        if (v.kind == Db::Kind::Null)
             continue;
-        p[at++] = char(kind);
-        if (kind == Db::Kind::Integer) {
-            const qint64 v = st->integer(c);
-            std::memcpy(p + at, &v, sizeof v);
-            at += sizeof v;
-        } else if (kind == Db::Kind::Real) {
-            const double v = st->real(c);
-            std::memcpy(p + at, &v, sizeof v);
-            at += sizeof v;
+        p[at++] = char(v.kind);
+        if (v.kind == Db::Kind::Integer) {
+            std::memcpy(p + at, &v.integer, sizeof v.integer);
+            at += sizeof v.integer;
+        } else if (v.kind == Db::Kind::Real) {
+            std::memcpy(p + at, &v.real, sizeof v.real);
+            at += sizeof v.real;
         } else {
-            const QByteArrayView v = texts[size_t(c)];
-            if (!v.isEmpty())
-                std::memcpy(p + at, v.data(), size_t(v.size()));
-            at += Offset(v.size());
+            if (!v.text.isEmpty())
+                std::memcpy(p + at, v.text.data(), size_t(v.text.size()));
+            at += Offset(v.text.size());
         }
     }
     std::memcpy(p + sizeof(Offset) * size_t(m_valueCount), &at, sizeof at);

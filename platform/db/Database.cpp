@@ -387,6 +387,12 @@ void Statement::readList(std::vector<ListRow> &rows, std::string *keys)
     m_cursor->readList(rows, keys);
 }
 
+void Statement::readValues(Value *values, int count) const
+{
+    require();
+    m_cursor->readValues(values, count);
+}
+
 int Statement::columnCount() const
 {
     require();

@@ -105,23 +105,38 @@ struct ListRow {
     quint32 keyAt = 0;
 };
 
-// Keeps the key of r, the value of column in the row of a cursor or statement, in keys.
-template <class Reader>
-inline void keepKey(ListRow &r, std::string &keys, const Reader &row, int column)
+// Keeps the key of r in keys: a value of kind, which integer() or text() gives.
+template <class Integer, class Text>
+inline void keepKey(ListRow &r, std::string &keys, Kind kind, Integer integer, Text text)
 {
     r.keyAt = quint32(keys.size());
     r.keyLength = -1;
-    const Kind kind = row.kind(column);
     if (kind == Kind::Integer) {
-        const qint64 n = row.integer(column);
+        const qint64 n = integer();
         keys.append(reinterpret_cast<const char *>(&n), sizeof n);
         r.keyLength = qint32(sizeof n);
     } else if (kind != Kind::Null) {
-        const QByteArrayView text = row.text(column);
-        r.keyLength = qint32(text.size());
-        keys.append(text.data(), size_t(r.keyLength));
+        const QByteArrayView t = text();
+        r.keyLength = qint32(t.size());
+        keys.append(t.data(), size_t(r.keyLength));
     }
 }
+
+// The same for the value of column in the row of a cursor or statement.
+template <class Reader>
+inline void keepKey(ListRow &r, std::string &keys, const Reader &row, int column)
+{
+    keepKey(r, keys, row.kind(column), [&] { return row.integer(column); }, [&] { return row.text(column); });
+}
+
+// One value of a statement's row as read by Statement::readValues: a
+// text's or blob's bytes in text, a whole number in integer, a real in real.
+struct Value {
+    Kind kind = Kind::Null;
+    QByteArrayView text;
+    qint64 integer = 0;
+    double real = 0;
+};
 
 class Cursor;
 
@@ -146,6 +161,8 @@ public:
     // Reads every row left into rows: the first column as the rowid and, with
     // keys, the second as the key (see keepKey). One call for a whole list.
     void readList(std::vector<ListRow> &rows, std::string *keys);
+    // The first count values of the row, into values[0 .. count-1].
+    void readValues(Value *values, int count) const;
     int columnCount() const;
     QString columnName(int i) const;
     Origin origin(int i) const;

@@ -30,6 +30,8 @@ public:
     // Statement::readList; each engine reads the list in a loop of its own,
     // which calls nothing virtual for a row (see readListOf).
     virtual void readList(std::vector<ListRow> &rows, std::string *keys) = 0;
+    // Statement::readValues, likewise.
+    virtual void readValues(Value *values, int count) const = 0;
 };
 
 // The loop of Cursor::readList for a cursor of class C (final, so that its
@@ -43,6 +45,21 @@ void readListOf(C &c, std::vector<ListRow> &rows, std::string *keys)
         if (keys)
             keepKey(r, *keys, c, 1);
         rows.push_back(std::move(r));
+    }
+}
+
+template <class C>
+void readValuesOf(const C &c, Value *values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Value &v = values[i];
+        v.kind = c.kind(i);
+        if (v.kind == Kind::Integer)
+            v.integer = c.integer(i);
+        else if (v.kind == Kind::Real)
+            v.real = c.real(i);
+        else if (v.kind != Kind::Null)
+            v.text = c.text(i);
     }
 }
 

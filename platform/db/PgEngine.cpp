@@ -283,6 +283,7 @@ public:
     }
     bool step() override;
     Kind kind(int i) const override;
+    static Kind kindOf(const PGresult *r, int row, int column, Oid type);
     qint64 integer(int i) const override
     {
         i = at(i);
@@ -292,7 +293,8 @@ public:
     double real(int i) const override { return QByteArrayView(PQgetvalue(m_result.get(), m_row, at(i))).toDouble(); }
     QByteArrayView text(int i) const override;
     int columnCount() const override;
-    void readList(std::vector<ListRow> &rows, std::string *keys) override { readListOf(*this, rows, keys); }
+    void readList(std::vector<ListRow> &rows, std::string *keys) override;
+    void readValues(Value *values, int count) const override { readValuesOf(*this, values, count); }
     QString columnName(int i) const override;
     Origin origin(int i) const override { return originOf(described(), at(i)); }
 
@@ -640,9 +642,15 @@ bool PgCursor::step()
 Kind PgCursor::kind(int i) const
 {
     i = at(i);
-    if (PQgetisnull(m_result.get(), m_row, i))
+    return kindOf(m_result.get(), m_row, i, PQftype(m_result.get(), i));
+}
+
+// The kind of the value at row, column of r, whose type is type.
+Kind PgCursor::kindOf(const PGresult *r, int row, int column, Oid type)
+{
+    if (PQgetisnull(r, row, column))
         return Kind::Null;
-    switch (PQftype(m_result.get(), i)) {
+    switch (type) {
     case BoolOid:
     case Int2Oid:
     case Int4Oid:
@@ -651,7 +659,7 @@ Kind PgCursor::kind(int i) const
         return Kind::Integer;
     case NumericOid: {
         // sum() of whole numbers is a numeric without a fraction: a whole number, as the file gives it
-        const QByteArrayView v(PQgetvalue(m_result.get(), m_row, i));
+        const QByteArrayView v(PQgetvalue(r, row, column));
         return v.contains('.') || v.contains('e') || v.contains('N') ? Kind::Real : Kind::Integer;
     }
     case Float4Oid:
@@ -661,6 +669,29 @@ Kind PgCursor::kind(int i) const
         return Kind::Blob;
     default:
         return Kind::Text;
+    }
+}
+
+// The whole result is at hand once the statement has run: the rows are read
+// from it straight, each column's place and type looked up once.
+void PgCursor::readList(std::vector<ListRow> &rows, std::string *keys)
+{
+    if (!step())
+        return;
+    const PGresult *r = m_result.get();
+    const int n = PQntuples(r);
+    const int id = at(0);
+    const int key = keys ? at(1) : -1;
+    const Oid keyType = keys ? PQftype(r, key) : InvalidOid;
+    rows.reserve(rows.size() + size_t(n - m_row));
+    for (; m_row < n; ++m_row) {
+        ListRow row;
+        row.rowid = QByteArrayView(PQgetvalue(r, m_row, id)).toLongLong();
+        if (keys)
+            keepKey(row, *keys, kindOf(r, m_row, key, keyType), [&] { return integer(1); }, [&] {
+                return keyType == ByteaOid ? text(1) : QByteArrayView(PQgetvalue(r, m_row, key), PQgetlength(r, m_row, key));
+            });
+        rows.push_back(std::move(row));
     }
 }
 

@@ -224,6 +224,7 @@ public:
     }
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
     void readList(std::vector<ListRow> &rows, std::string *keys) override { readListOf(*this, rows, keys); }
+    void readValues(Value *values, int count) const override { readValuesOf(*this, values, count); }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     Origin origin(int i) const override
     {
