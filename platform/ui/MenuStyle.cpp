@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyleOptionMenuItem>
 
 namespace {
@@ -146,12 +147,28 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
     return base;
 }
 
+int MenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                         QStyleHintReturn *returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void MenuRajzolBeallit(QWidget *window)
 {
     MenuStyle *style = MenuStyle::instance();
     for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
         bar->setNativeMenuBar(false);
         bar->setStyle(style);
+        auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
+        QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+            const QList<QAction *> menus = bar->actions();
+            const auto first = std::find_if(menus.begin(), menus.end(),
+                                            [](QAction *a) { return a->isVisible() && a->isEnabled(); });
+            if (first != menus.end())
+                bar->setActiveAction(*first);
+        });
     }
     for (QMenu *menu : window->findChildren<QMenu *>())
         menu->setStyle(style);

@@ -28,8 +28,12 @@ public:
                      const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget = nullptr) const override;
+    // Alt pressed and let go alone takes the keyboard to the menu bar.
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
 };
 
 // Switches every menu bar and menu of window (the widgets it owns, pop-up
-// menus and sub-menus included) to the owner-drawn painting.
+// menus and sub-menus included) to the owner-drawn painting; F10 opens the
+// first menu of its menu bar, as Alt alone takes the keyboard there.
 void MenuRajzolBeallit(QWidget *window);

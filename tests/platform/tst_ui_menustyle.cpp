@@ -4,10 +4,12 @@
 #include "platform/ui/MenuStyle.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QToolButton>
@@ -87,6 +89,8 @@ private slots:
     void barItemFitsItsCaption();
     void realMenuGrows();
     void reachesEveryMenuOfTheWindow();
+    void keyboardReachesTheMenuBar_data();
+    void keyboardReachesTheMenuBar();
     void rowBackground_data();
     void rowBackground();
     void separatorIsAThinLine();
@@ -182,6 +186,52 @@ void TestMenuStyle::reachesEveryMenuOfTheWindow()
     QVERIFY(foreign.style() != style);
     QVERIFY(window.style() != style); // only the menus change
     QVERIFY(button->style() != style);
+}
+
+// F10, or Alt pressed and let go alone, takes the keyboard to the menu bar;
+// the arrows and Enter then walk it.
+void TestMenuStyle::keyboardReachesTheMenuBar_data()
+{
+    QTest::addColumn<bool>("f10");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("F10") << true << "Klubtagok";
+    QTest::newRow("Alt alone, then Down") << false << "Klubtagok";
+}
+
+void TestMenuStyle::keyboardReachesTheMenuBar()
+{
+    QFETCH(bool, f10);
+    QFETCH(QString, opened);
+    QMainWindow window;
+    QMenu *hidden = window.menuBar()->addMenu(QStringLiteral("Rejtett"));
+    hidden->menuAction()->setVisible(false);
+    QMenu *klubtagok = window.menuBar()->addMenu(QStringLiteral("Klubtagok"));
+    klubtagok->addAction(QStringLiteral("Új sor"));
+    QMenu *rendszer = window.menuBar()->addMenu(QStringLiteral("Rendszer"));
+    QAction *beallitasok = rendszer->addAction(QStringLiteral("Beállítások"));
+    auto *field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    MenuRajzolBeallit(&window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    if (f10) {
+        QTest::keyClick(field, Qt::Key_F10);
+    } else {
+        QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(field, Qt::Key_Alt);
+        QTRY_COMPARE(window.menuBar()->activeAction(), klubtagok->menuAction());
+        QTest::keyClick(window.menuBar(), Qt::Key_Down);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(qobject_cast<QMenu *>(QApplication::activePopupWidget())->title(), opened);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right); // on to the next menu
+    QTRY_COMPARE(QApplication::activePopupWidget(), rendszer);
+    QSignalSpy chosen(beallitasok, &QAction::triggered);
+    QTest::keyClick(rendszer, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 1);
+    QVERIFY(field->text().isEmpty()); // no key went into the field
 }
 
 void TestMenuStyle::rowBackground_data()
