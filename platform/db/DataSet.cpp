@@ -640,9 +640,12 @@ void DataSet::walk(const std::function<bool(const WalkRow &)> &visit, const std:
 
 void DataSet::fetch(const std::vector<qint64> &rowids, const std::function<void(qint64, Values &&)> &found) const
 {
+    // One row (read for editing) has a statement of its own: the server
+    // would otherwise take the same rowid in every place of a block.
     const Blocks &blocks = readAhead(Db::engine(m_connection));
-    const int places =
-        *std::find_if(blocks.begin(), blocks.end() - 1, [&](int n) { return size_t(n) >= rowids.size(); });
+    const int places = rowids.size() == 1 ? 1
+                                          : *std::find_if(blocks.begin(), blocks.end() - 1,
+                                                          [&](int n) { return size_t(n) >= rowids.size(); });
     std::unique_ptr<Db::Statement> &st = m_fetch[places];
     if (!st)
         st = std::make_unique<Db::Statement>(fetchSql(places), m_connection);
