@@ -27,27 +27,14 @@ public:
     virtual int columnCount() const = 0;
     virtual QString columnName(int i) const = 0;
     virtual Origin origin(int i) const = 0;
-    // Statement::readList; each engine reads the list in a loop of its own,
-    // which calls nothing virtual for a row (see readListOf).
+    // Statement::readList and Statement::readValues. Each engine reads in a
+    // loop of its own, on a cursor class that is final, so that nothing is
+    // called virtually for each row or value.
     virtual void readList(std::vector<ListRow> &rows, std::string *keys) = 0;
-    // Statement::readValues, likewise.
     virtual void readValues(Value *values, int count) const = 0;
 };
 
-// The loop of Cursor::readList for a cursor of class C (final, so that its
-// calls here are direct).
-template <class C>
-void readListOf(C &c, std::vector<ListRow> &rows, std::string *keys)
-{
-    while (c.step()) {
-        ListRow r;
-        r.rowid = c.integer(0);
-        if (keys)
-            keepKey(r, *keys, c, 1);
-        rows.push_back(std::move(r));
-    }
-}
-
+// The loop of Cursor::readValues for a cursor of class C.
 template <class C>
 void readValuesOf(const C &c, Value *values, int count)
 {

@@ -67,7 +67,6 @@ void check(sqlite3 *db, int rc)
         throw DbError(lastMessage(db));
 }
 
-// Collation, functions and durability settings of every connection.
 // How the file keeps its texts: "UTF-8", "UTF-16le" ...
 QByteArray textEncoding(sqlite3 *db)
 {
@@ -79,6 +78,7 @@ QByteArray textEncoding(sqlite3 *db)
     return encoding;
 }
 
+// Collation, functions and durability settings of every connection.
 void prepare(sqlite3 *db)
 {
     sqlite3_busy_handler(db, waitForLock, db);
@@ -223,7 +223,16 @@ public:
         return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView("", 0);
     }
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
-    void readList(std::vector<ListRow> &rows, std::string *keys) override { readListOf(*this, rows, keys); }
+    void readList(std::vector<ListRow> &rows, std::string *keys) override
+    {
+        while (step()) {
+            ListRow r;
+            r.rowid = integer(0);
+            if (keys)
+                keepKey(r, *keys, *this, 1);
+            rows.push_back(std::move(r));
+        }
+    }
     void readValues(Value *values, int count) const override { readValuesOf(*this, values, count); }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
     Origin origin(int i) const override
