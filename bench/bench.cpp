@@ -81,6 +81,7 @@
 #include <QTimer>
 
 #include <libpq-fe.h>
+#include <sched.h>
 #include <sqlite3.h>
 extern "C" {
 #include <paradox.h>
@@ -987,6 +988,7 @@ public:
             throw VornError(QStringLiteral("libpq: ") + QString::fromUtf8(PQerrorMessage(m_conn)));
     }
     ~PgRaw() override { PQfinish(m_conn); }
+    pid_t backend() const { return pid_t(PQbackendPID(m_conn)); }
     PgRaw(const PgRaw &) = delete;
     PgRaw &operator=(const PgRaw &) = delete;
 
@@ -2393,6 +2395,63 @@ void openedByVorn(const QString &root, const QString &folder, const Db::ServerSe
     Db::close();
 }
 
+// This process and the server processes of its connections pinned to cores
+// while a figure is timed; the cores each had are given back at the end.
+class Pinning {
+public:
+    explicit Pinning(std::vector<pid_t> servers) : m_servers(std::move(servers))
+    {
+        std::vector<pid_t> all{0};
+        all.insert(all.end(), m_servers.begin(), m_servers.end());
+        for (const pid_t pid : all) {
+            cpu_set_t had;
+            CPU_ZERO(&had);
+            sched_getaffinity(pid, sizeof had, &had);
+            m_had.emplace_back(pid, had);
+        }
+        for (int cpu = 0; cpu < CPU_SETSIZE && m_cores.size() < 2; ++cpu)
+            if (CPU_ISSET(cpu, &m_had.front().second))
+                m_cores.push_back(cpu);
+    }
+    ~Pinning()
+    {
+        for (const auto &[pid, had] : m_had)
+            sched_setaffinity(pid, sizeof had, &had);
+    }
+    Pinning(const Pinning &) = delete;
+    Pinning &operator=(const Pinning &) = delete;
+
+    // This process on its first core and the servers on the same one or (apart)
+    // on the next; what was done, for the figure's note, or empty when the
+    // machine has a single core for apart. Pinning refused leaves the
+    // scheduler free, and the note says so.
+    QString place(bool apart) const
+    {
+        if (apart && m_cores.size() < 2)
+            return {};
+        const int client = m_cores.front(), server = m_cores[apart ? 1 : 0];
+        int refused = pin(0, client);
+        for (const pid_t pid : m_servers)
+            refused = refused ? refused : pin(pid, server);
+        if (refused)
+            return QStringLiteral("not pinned: %1").arg(QString::fromLocal8Bit(std::strerror(refused)));
+        return QStringLiteral("client on core %1, both servers on core %2").arg(client).arg(server);
+    }
+
+private:
+    // 0, or the error number of the refusal.
+    static int pin(pid_t pid, int cpu)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        return sched_setaffinity(pid, sizeof set, &set) == 0 ? 0 : errno;
+    }
+    std::vector<pid_t> m_servers;
+    std::vector<std::pair<pid_t, cpu_set_t>> m_had;
+    std::vector<int> m_cores;
+};
+
 // The data folder of benchSize with 5 catch-log entries and 2 daily catches
 // a member added, moved to a new database of a private PostgreSQL cluster
 // (on this machine, over its Unix socket) by the maintenance program's move,
@@ -2459,17 +2518,37 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
         ds.open();
         ds.moveTo(ds.recordCount() / 2);
         const QByteArray key = ds.value(QStringLiteral("Ugyfel")).toString().toUtf8();
-        // A post here is four round trips to the server, and how long each
-        // takes moves with where the scheduler wakes the server and the
-        // client; the median of two hundred posts holds still from run to run.
-        std::vector<double> posts, base;
-        for (int i = 0; i < std::max(reps, 201); ++i) {
-            posts.push_back(timedPost(ds, i));
-            base.push_back(rawPost(raw, "BEGIN", key, "06-30-" + QByteArray::number(i), "06-70-" + QByteArray::number(i)));
+        // A post is four round trips to the server (libpq's side makes six),
+        // and where the scheduler runs each connection's server process
+        // decides most of its time: on the client's own core a round trip is
+        // a switch between two processes; on the other core the client sleeps
+        // until the server there is woken and has answered. Left alone, each
+        // server process stays where it first ran, so the two sides could be
+        // timed in different places and the ratio swung between 0.6 and 2
+        // from run to run. Both server processes are therefore pinned
+        // together, once to the client's core and once to the other, and
+        // each place is timed with the two sides taking turns.
+        const Pinning pinning({pid_t(Db::scalar(QStringLiteral("SELECT pg_backend_pid()"), {},
+                                                QString::fromLatin1(Connection))
+                                         .toInt()),
+                               raw.backend()});
+        const QString note = QStringLiteral("with its change history; raw: the same read, UPDATE and history row "
+                                            "committed, the row read back (the cluster runs without fsync); ");
+        int round = 0;
+        for (const bool apart : {false, true}) {
+            const QString placed = pinning.place(apart);
+            if (placed.isEmpty())
+                continue;
+            std::vector<double> posts, base;
+            for (int i = 0; i < std::max(reps, 201); ++i, ++round) {
+                posts.push_back(timedPost(ds, round));
+                base.push_back(rawPost(raw, "BEGIN", key, "06-30-" + QByteArray::number(round),
+                                       "06-70-" + QByteArray::number(round)));
+            }
+            report(apart ? QStringLiteral("post an edited member, server on other core")
+                         : QStringLiteral("post an edited member, shown at its place"),
+                   members, median(posts), median(base), note + placed);
         }
-        report(QStringLiteral("post an edited member, shown at its place"), members, median(posts), median(base),
-               QStringLiteral("with its change history; raw: the same read, UPDATE and history row committed, the row "
-                              "read back (the cluster runs without fsync)"));
     }
     Db::close(QString::fromLatin1(Connection));
     g_engine = QStringLiteral("SQLite");
