@@ -743,16 +743,32 @@ int lineCount(const QString &file)
     return int(f.readAll().count('\n'));
 }
 
-// Resident memory of the process in MB (Linux; 0 elsewhere).
-double residentMb()
+// Resident memory of the process in MB (Linux; 0 elsewhere): now, or its
+// peak so far ("VmHWM:").
+double residentMb(const QByteArray &which = QByteArrayLiteral("VmRSS:"))
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(which))
+            return line.mid(which.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// The member list opened in a process of its own, as the program holds it
+// (the folder's file, or the server the settings file names): the resident
+// memory with its first screen read, and the peak once every row was read.
+void residentFigures(int members, const QStringList &where)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--resident")} + where);
+    p.waitForFinished(300000);
+    const QList<QByteArray> mb = p.readAllStandardOutput().trimmed().split(' ');
+    report(QStringLiteral("resident memory, member list open (MB)"), members, mb.value(0).toDouble(), 0,
+           QStringLiteral("a process of its own"));
+    report(QStringLiteral("peak memory, every row read (MB)"), members, mb.value(1).toDouble(), 0,
+           QStringLiteral("the same process, every field of every row read"));
 }
 
 // What the user waits for in the preview: command opens a report's preview,
@@ -1267,15 +1283,7 @@ void benchSize(const QString &root, int members, int reps)
     DataSet ds(nullptr, QString::fromLatin1(Connection));
     ds.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
     ds.open();
-    {
-        // A process of its own, as the program holds the folder: the member
-        // list open in name order, its first screen read.
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident"), folder});
-        p.waitForFinished(120000);
-        report(QStringLiteral("resident memory, member list open (MB)"), members,
-               p.readAllStandardOutput().trimmed().toDouble(), 0, QStringLiteral("a process of its own"));
-    }
+    residentFigures(members, {folder});
 
     // (d) storing an edited member: one committed transaction and the list
     // reloaded in its order; beside the same committed UPDATE of the same row
@@ -2504,6 +2512,7 @@ void benchServer(const QString &root, int members, int reps, const QString &shot
     }
 
     openedByVorn(root, folder, server, members, shot);
+    residentFigures(members, {folder, folders().settingsFile});
 
     Db::open(folder, server, QString::fromLatin1(Connection));
     PgRaw raw(server.conninfo());
@@ -2924,13 +2933,19 @@ int main(int argc, char *argv[])
     int reps = 5;
     try {
         const QStringList args = app.arguments();
-        if (args.size() == 3 && args[1] == QLatin1String("--resident")) {
-            Db::open(args[2]);
+        if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--resident")) {
+            // The folder's file, or the server its settings file names.
+            if (args.size() == 4)
+                Db::open(args[2], Db::ServerSettings::read(IniFile(args[3])));
+            else
+                Db::open(args[2]);
             DataSet list;
             list.setTable(QStringLiteral("ugyfel"), QStringLiteral("Ugyfel_nev"));
             list.open();
             g_sink = readRows(list, 40);
-            std::printf("%.1f\n", residentMb());
+            const double open = residentMb();
+            g_sink = g_sink + readRows(list);
+            std::printf("%.1f %.1f\n", open, residentMb(QByteArrayLiteral("VmHWM:")));
             return 0;
         }
         if (args.size() == 3 && args[1] == QLatin1String("--resident-preview")) {
