@@ -786,12 +786,21 @@ void DataSet::readRest() const
             at.emplace_back(m_rows[i].rowid, i);
     if (at.size() > size_t(readAhead(Db::engine(m_connection)).back())) {
         std::sort(at.begin(), at.end());
-        Db::Statement st(rowSql() + (m_filterSql.isEmpty() ? QString() : " WHERE " + m_filterSql),
+        // A slice of rowids at a time: the server hands over a statement's
+        // whole result at once, and the whole table beside the list would
+        // hold the rows twice.
+        constexpr size_t Slice = 16384;
+        Db::Statement st(rowSql() + " WHERE " + (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") +
+                             "t.rowid BETWEEN ? AND ?",
                          m_connection);
-        bindInOrder(st, m_filterBinds);
-        while (st.step()) {
-            if (Row *r = rowAt(at, st.integer(m_valueCount)))
-                r->values = pack(&st);
+        for (size_t from = 0; from < at.size(); from += Slice) {
+            st.reset();
+            bindInOrder(st, m_filterBinds);
+            st.bindAt(int(m_filterBinds.size()) + 1, at[from].first);
+            st.bindAt(int(m_filterBinds.size()) + 2, at[std::min(at.size(), from + Slice) - 1].first);
+            while (st.step())
+                if (Row *r = rowAt(at, st.integer(m_valueCount)))
+                    r->values = pack(&st);
         }
         at.erase(std::remove_if(at.begin(), at.end(), [&](const auto &a) { return bool(m_rows[a.second].values); }),
                  at.end());
