@@ -523,6 +523,7 @@ const Goal Goals[] = {
     {"login with the Argon2id hash", 0, 1000, 0},
     {"search keystroke on a fresh list", 0, 0.05, 100000},
     {"resident memory", 0, 100, 100000},
+    {"peak memory, every row read", 0, 150, 100000},
     {"preview: member list, first page painted", 0, 500, 100000},
     {"preview: member list, first page, painted / alone", 1.5, 0, 100000},
     {"preview: member list, resident memory", 0, 150, 100000},
