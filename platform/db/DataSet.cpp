@@ -730,7 +730,7 @@ PackedRow DataSet::rowValues(int row) const
     // The rows next to it that are not read yet come in the same statement:
     // those after it, or before it for a reader going up. A reader going on
     // the same way gets ever larger blocks; once past the largest it walks the
-    // whole list, and gets every row left in one pass.
+    // whole list, and gets every row left in passes over the table.
     const size_t index = size_t(row - m_first);
     const bool onward = index > 0 && m_rows[index - 1].values;
     const bool upward = !onward && index + 1 < m_rows.size() && m_rows[index + 1].values;
@@ -773,9 +773,9 @@ void DataSet::readByRowid(std::vector<std::pair<qint64, size_t>> &at) const
     }
 }
 
-// Reads every row not read yet. Many come in one pass over the list's rows
-// as stored, placed by rowid: the storage reads them in its own order, with
-// no index probe per row. A row the pass does not give (written elsewhere
+// Reads every row not read yet. Many come in passes over ranges of rowids,
+// placed by rowid: the storage reads them in its own order, with no index
+// probe per row. A row the pass does not give (written elsewhere
 // since the list was read, out of its filter now) is read by its rowid, as
 // any block is; one deleted meanwhile has null values.
 void DataSet::readRest() const
@@ -786,9 +786,9 @@ void DataSet::readRest() const
             at.emplace_back(m_rows[i].rowid, i);
     if (at.size() > size_t(readAhead(Db::engine(m_connection)).back())) {
         std::sort(at.begin(), at.end());
-        // A slice of rowids at a time: the server hands over a statement's
-        // whole result at once, and the whole table beside the list would
-        // hold the rows twice.
+        // A range of 16 384 rowids at a time: the server hands over a
+        // statement's whole result at once, and the whole table beside the
+        // list would hold the rows twice.
         constexpr size_t Slice = 16384;
         Db::Statement st(rowSql() + " WHERE " + (m_filterSql.isEmpty() ? QString() : "(" + m_filterSql + ") AND ") +
                              "t.rowid BETWEEN ? AND ?",

@@ -543,7 +543,7 @@ void TestDataSet::rowsReadTogetherKeepTheirOwnValues_data()
     QTest::addColumn<QString>("walk");
     QTest::addColumn<QString>("filter");
     const QString none, all = QStringLiteral("Sorszam > 0");
-    // Onward: ever larger blocks, then the rest in one pass.
+    // Onward: ever larger blocks, then the rest in passes over ranges of rowids.
     QTest::newRow("onward") << "onward" << none;
     QTest::newRow("onward, filtered") << "onward" << all;
     QTest::newRow("backward") << "backward" << none; // the same going up
