@@ -161,7 +161,12 @@ void MenuRajzolBeallit(QWidget *window)
     for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
         bar->setNativeMenuBar(false);
         bar->setStyle(style);
-        auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
+        // The windows call this at every show; a second F10 of the window
+        // would make the key ambiguous, and neither would act.
+        if (bar->findChild<QShortcut *>(QStringLiteral("F10"), Qt::FindDirectChildrenOnly))
+            continue;
+        auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+        f10->setObjectName(QStringLiteral("F10"));
         QObject::connect(f10, &QShortcut::activated, bar, [bar] {
             const QList<QAction *> menus = bar->actions();
             const auto first = std::find_if(menus.begin(), menus.end(),

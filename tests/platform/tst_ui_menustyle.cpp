@@ -211,6 +211,8 @@ void TestMenuStyle::keyboardReachesTheMenuBar()
     QAction *beallitasok = rendszer->addAction(QStringLiteral("Beállítások"));
     auto *field = new QLineEdit(&window);
     window.setCentralWidget(field);
+    // As the windows do at every show: the second time adds nothing.
+    MenuRajzolBeallit(&window);
     MenuRajzolBeallit(&window);
     window.show();
     window.activateWindow();
